@@ -1,0 +1,2 @@
+// Quorva: starts the program.
+int main() { return 0; }

@@ -1,0 +1,45 @@
+#pragma once
+// The one layer through which every question box, prompt, folder picker and save dialog goes,
+// so that tests can answer them without racing a real modal box.
+
+#include <QString>
+
+class QWidget;
+
+class DialogLayer {
+public:
+    virtual ~DialogLayer() = default;
+
+    // Modal Yes/No box with a question icon; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
+    // Modal one-line prompt; the empty text when cancelled.
+    virtual QString promptText(QWidget* parent, const QString& prompt, const QString& title,
+                               const QString& defaultText) = 0;
+    // Folder picker opening at startFolder; the chosen folder or the empty text.
+    virtual QString pickFolder(QWidget* parent, const QString& title, const QString& startFolder) = 0;
+    // Save dialog that asks before replacing a file; the chosen path or the empty text.
+    virtual QString pickSaveFile(QWidget* parent, const QString& title, const QString& startFolder,
+                                 const QString& initialPath) = 0;
+    // Modal message with an information icon and an OK button.
+    virtual void inform(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Modal message with a warning icon and an OK button, for failures the user must see.
+    virtual void warn(QWidget* parent, const QString& title, const QString& text) = 0;
+
+    // The layer in use: the Qt one unless a test installed its own.
+    static DialogLayer& current();
+    // Installs a layer (not owned); nullptr goes back to the Qt dialogs.
+    static void install(DialogLayer* layer);
+};
+
+// The real dialogs: QMessageBox, QInputDialog and QFileDialog.
+class QtDialogs final : public DialogLayer {
+public:
+    bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
+    QString promptText(QWidget* parent, const QString& prompt, const QString& title,
+                       const QString& defaultText) override;
+    QString pickFolder(QWidget* parent, const QString& title, const QString& startFolder) override;
+    QString pickSaveFile(QWidget* parent, const QString& title, const QString& startFolder,
+                         const QString& initialPath) override;
+    void inform(QWidget* parent, const QString& title, const QString& text) override;
+    void warn(QWidget* parent, const QString& title, const QString& text) override;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The module FileInfo: examines one MP3 file or picture and leaves the values of the MP3 and
+// picture tags in seven module values, and tells the preview which picture it measured.
+
+#include <QByteArray>
+#include <QString>
+
+// What the main window's image preview needs to know; the window implements it.
+class PicturePreview {
+public:
+    virtual ~PicturePreview() = default;
+    // A picture was measured; the preview may show it (path as shown in the tooltip).
+    virtual void pictureMeasured(const QString& path, const QByteArray& nativePath) = 0;
+    // A picture could not be loaded: the preview is cleared.
+    virtual void pictureFailed() = 0;
+};
+
+struct FileInfoValues {
+    QString sMP3Title;
+    QString sMP3Artist;
+    QString sMP3Album;
+    QString sMP3Year;
+    QString sMP3Comment;
+    QString sImgWidth;
+    QString sImgHeight;
+
+    void clear() { *this = FileInfoValues(); }
+};
+
+class FileInfo {
+public:
+    // dpiX and dpiY: the screen's logical resolution, at which metafiles are measured.
+    explicit FileInfo(PicturePreview* preview = nullptr, double dpiX = 96.0, double dpiY = 96.0);
+
+    void setPreview(PicturePreview* preview) { m_preview = preview; }
+
+    // sPath: the full path as text (shown in the preview's tooltip); nativePath: the same path as
+    // the file system's bytes (used for opening, so names that are not valid UTF-8 still work).
+    // sKind: "mp3" or a picture kind ("jpg", "gif", "bmp", "wmf", "emf", "ico", "cur"), any case.
+    // Any failure empties all seven values; other kinds leave them alone.
+    void GetFileInfo(const QString& sPath, const QByteArray& nativePath, const QString& sKind);
+
+    const FileInfoValues& values() const { return m_values; }
+
+private:
+    PicturePreview* m_preview;
+    double m_dpiX;
+    double m_dpiY;
+    FileInfoValues m_values;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// The list creation run: counts the files, writes the expanded header, one expanded Body block
+// per file and the expanded footer into the list file, and hands the file to the viewer.
+
+#include "FileInfo.h"
+#include "TagExpander.h"
+
+#include <QString>
+#include <memory>
+
+class RunHost;
+
+class ListRun {
+public:
+    ListRun(RunHost& host, FileInfo& fileInfo);
+    ~ListRun();
+
+    // The whole run; returns when it has finished or been aborted.
+    void run();
+    // AbortList: ends the run in progress, asks whether to delete the partial list.
+    void abort();
+    bool isRunning() const;
+
+    // CountFiles: the number of files in all chosen directories, as the run lists them.
+    qint32 CountFiles();
+
+    qint32 errors() const { return m_errors; }
+    // Why the list could not be written, or the empty text when it was written.
+    const QString& writeError() const { return m_writeError; }
+
+    TagExpander& expander() { return m_expander; }
+
+private:
+    struct State;
+    RunHost& m_host;
+    TagExpander m_expander;
+    qint32 m_errors = 0;
+    QString m_writeError;
+    std::shared_ptr<State> m_state;
+};

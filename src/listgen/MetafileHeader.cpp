@@ -1,0 +1,2 @@
+// Placeholder: metafile headers.
+#include "MetafileHeader.h"

@@ -1,0 +1,25 @@
+#pragma once
+// The module Misc: small string functions of tag expansion and the name transforms.
+
+#include <QString>
+#include <optional>
+
+// Appends spaces up to width or cuts the text to its first width characters; width 0 or less
+// leaves the text alone.
+QString PadText(const QString& text, int width);
+
+// Raises the first character and every character after a space to upper case (never lowers).
+// Converts text in place and returns it.
+QString InitialCaps(QString& text);
+
+// Lower case at odd positions (1, 3, 5, ...), upper case at even ones, counting every character.
+// Converts text in place and returns it.
+QString AlternateCaps(QString& text);
+
+// The number a text begins with, read as a decimal number: blanks ignored, reading stops at the
+// first character that cannot continue the number, 0 when there is none.
+double leadingNumber(const QString& text);
+
+// A width number: the leading number rounded half to even. No value when it lies outside
+// -32768..32767, which makes the step that uses it fail.
+std::optional<int> widthNumber(const QString& text);

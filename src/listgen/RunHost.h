@@ -1,0 +1,37 @@
+#pragma once
+// What the list run needs from the window, and nothing more. The main window implements it;
+// tests and the command line implement it without widgets.
+
+#include "ExpansionOptions.h"
+
+#include <QString>
+
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+
+    // The status line.
+    virtual void status(const QString& text) = 0;
+    // One yield to the event loop, once per file.
+    virtual void yieldToEvents() = 0;
+    // The run has begun (caption "Abort", wait cursor) or ended (caption "Create List", cursor back).
+    virtual void runStateChanged(bool running) = 0;
+    // The current directory (the window's Tag).
+    virtual void setCurrentDirectory(const QString& directory) = 0;
+    // The question "Delete the partially created list?"; true for Yes.
+    virtual bool confirmDeletePartialList() = 0;
+    // Shows the finished list.
+    virtual void viewList(const QString& path) = 0;
+
+    // Controls, read at the moment they are needed.
+    virtual int directoryCount() = 0;
+    virtual QString directoryEntry(int index) = 0;
+    virtual QString outputFile() = 0;
+    virtual QString themeFile() = 0; // ThemeINI
+    virtual QString bodyTemplate() = 0; // line ends as CR LF
+    virtual bool insertHeader() = 0;
+    virtual bool insertFooter() = 0;
+    virtual bool progressStatus() = 0;
+    virtual bool viewCreatedList() = 0;
+    virtual ExpansionOptions expansionOptions() = 0;
+};

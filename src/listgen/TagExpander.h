@@ -1,0 +1,46 @@
+#pragma once
+// ProcessString: turns one template into the text that goes into the list, replacing the tags in
+// their fixed order. Every step is guarded on its own: a failing step leaves the text as it was
+// and adds one to the error counter.
+
+#include "ExpansionOptions.h"
+#include "FileInfo.h"
+#include "VarFormat.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// What one call knows about the file it expands (nothing for the header and footer).
+struct ExpansionFile {
+    QString name;                  // the name as listed, decoded for display
+    QByteArray nativePath;         // current directory + name, as the file system's bytes
+    std::optional<qint64> length;  // measured once by the run; no value when it cannot be measured
+};
+
+class TagExpander {
+public:
+    explicit TagExpander(FileInfo& fileInfo);
+
+    // The clock; tests replace it.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    // sFile is the file's name (empty for the header and footer) and receives the display name.
+    // errors grows by one for every failing step.
+    QString ProcessString(const QString& sText, QString& sFile, qint32 lTotalFilesProcessed, double dTotalSize,
+                          const QString& currentDirectory, const ExpansionFile* file,
+                          const ExpansionOptions& options, qint32& errors);
+
+private:
+    FileInfo& m_fileInfo;
+    std::function<QDateTime()> m_clock;
+    FormatCache m_fileNumberFormat;
+    FormatCache m_filesizeFormat;
+    FormatCache m_dateFormat;
+    FormatCache m_timeFormat;
+};
+
+// Replaces every exact occurrence of tag in text by value, scanning on behind each inserted value.
+void replaceTag(QString& text, QStringView tag, QStringView value);

@@ -1,0 +1,2 @@
+// Placeholder: the format-string language.
+#include "VarFormat.h"

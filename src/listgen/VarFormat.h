@@ -1,0 +1,49 @@
+#pragma once
+// The format-string language of user-defined number, date and time formats: "0", "#", ",", ".",
+// "%", "E+"/"E-", sections separated by ";", quoted and escaped literals, date and time codes and
+// the named formats. Separators and month and day names come from QLocale().
+
+#include <QDateTime>
+#include <QString>
+
+// A format string parsed once; cheap to apply many times.
+class FormatString {
+public:
+    FormatString();
+    explicit FormatString(const QString& format);
+    ~FormatString();
+    FormatString(const FormatString&);
+    FormatString& operator=(const FormatString&);
+
+    const QString& source() const;
+    // Formats a number (rounding half away from zero).
+    QString number(double value) const;
+    // Formats a date and time. A date of 30 December 1899 is the zero date of a time of day.
+    QString dateTime(const QDateTime& value) const;
+
+private:
+    struct Compiled;
+    QString m_source;
+    Compiled* m_compiled = nullptr;
+};
+
+// One-off helpers.
+QString formatNumber(double value, const QString& format);
+QString formatDateTime(const QDateTime& value, const QString& format);
+
+// Keeps the last parsed format and parses again only when the text changes.
+class FormatCache {
+public:
+    const FormatString& get(const QString& format)
+    {
+        if (!m_valid || format != m_format.source()) {
+            m_format = FormatString(format);
+            m_valid = true;
+        }
+        return m_format;
+    }
+
+private:
+    FormatString m_format;
+    bool m_valid = false;
+};

@@ -1,0 +1,2 @@
+// Placeholder: Dirs.txt reading and writing.
+#include "DirectoryListFile.h"

@@ -1,0 +1,2 @@
+// Placeholder: the profile-file engine.
+#include "IniFile.h"

@@ -1,0 +1,25 @@
+#pragma once
+// The module INI: reading and writing profile (INI) files the way the Windows profile functions
+// read them, on our own engine. Every call opens the file, does its one job and closes it.
+
+#include <QString>
+
+namespace INI {
+
+// The most characters one ReadIni returns; a longer stored value comes back cut to this.
+constexpr int kReadLimit = 254;
+
+// The value of key in section, at most kReadLimit characters, or def when the file, the section
+// or the key is missing. Never creates or changes anything.
+QString ReadIni(const QString& section, const QString& key, const QString& def, const QString& file);
+
+// The same lookup without the length limit, for texts that must never be cut (templates).
+QString ReadIniWhole(const QString& section, const QString& key, const QString& def, const QString& file);
+
+// Stores value under key in section, replacing the key in place or adding it at the end of its
+// section (a new section at the end of the file). The file is replaced atomically; no folder is
+// created. Returns false, with a short reason in error when given, when the write failed.
+bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& file,
+              QString* error = nullptr);
+
+} // namespace INI

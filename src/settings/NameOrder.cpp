@@ -1,0 +1,27 @@
+// Case-insensitive ordering of file names with a byte-exact tie break.
+
+#include "NameOrder.h"
+
+#include <algorithm>
+
+namespace {
+struct Keyed {
+    QString folded; // case-folded text of the name
+    QByteArray raw;
+};
+} // namespace
+
+void sortNamesStable(QList<QByteArray>& names)
+{
+    // Fold once per name instead of once per comparison.
+    std::vector<Keyed> keyed;
+    keyed.reserve(names.size());
+    for (QByteArray& name : names)
+        keyed.push_back({QString::fromUtf8(name).toCaseFolded(), std::move(name)});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int c = a.folded.compare(b.folded);
+        return c != 0 ? c < 0 : a.raw < b.raw;
+    });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[size_t(i)].raw);
+}

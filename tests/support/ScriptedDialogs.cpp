@@ -1,0 +1,57 @@
+// Scripted answers for the dialog layer.
+
+#include "ScriptedDialogs.h"
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    DialogLayer::install(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    DialogLayer::install(nullptr);
+}
+
+int ScriptedDialogs::count(const QString& kind) const
+{
+    int n = 0;
+    for (const Call& call : calls)
+        n += call.kind == kind ? 1 : 0;
+    return n;
+}
+
+bool ScriptedDialogs::askYesNo(QWidget*, const QString& title, const QString& question)
+{
+    calls.append({"askYesNo", title, question, {}});
+    return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+}
+
+QString ScriptedDialogs::promptText(QWidget*, const QString& prompt, const QString& title,
+                                    const QString& defaultText)
+{
+    calls.append({"promptText", title, prompt, defaultText});
+    return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
+}
+
+QString ScriptedDialogs::pickFolder(QWidget*, const QString& title, const QString& startFolder)
+{
+    calls.append({"pickFolder", title, startFolder, {}});
+    return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
+}
+
+QString ScriptedDialogs::pickSaveFile(QWidget*, const QString& title, const QString& startFolder,
+                                      const QString& initialPath)
+{
+    calls.append({"pickSaveFile", title, startFolder, initialPath});
+    return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
+}
+
+void ScriptedDialogs::inform(QWidget*, const QString& title, const QString& text)
+{
+    calls.append({"inform", title, text, {}});
+}
+
+void ScriptedDialogs::warn(QWidget*, const QString& title, const QString& text)
+{
+    calls.append({"warn", title, text, {}});
+}

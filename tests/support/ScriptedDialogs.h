@@ -1,0 +1,37 @@
+#pragma once
+// A dialog layer for tests: answers come from queues filled by the test, every call is recorded.
+
+#include "Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+class ScriptedDialogs final : public DialogLayer {
+public:
+    struct Call {
+        QString kind; // "askYesNo", "promptText", "pickFolder", "pickSaveFile", "inform", "warn"
+        QString title;
+        QString text; // the question, prompt or message; the start folder for pickers
+        QString extra; // the default text of a prompt; the initial path of the save dialog
+    };
+
+    // Installs itself as the current layer for its lifetime.
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    QQueue<bool> yesNoAnswers;   // an empty queue answers No
+    QQueue<QString> textAnswers; // prompts, folder pickers and save dialogs; empty queue = cancel
+    QList<Call> calls;
+
+    int count(const QString& kind) const;
+
+    bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
+    QString promptText(QWidget* parent, const QString& prompt, const QString& title,
+                       const QString& defaultText) override;
+    QString pickFolder(QWidget* parent, const QString& title, const QString& startFolder) override;
+    QString pickSaveFile(QWidget* parent, const QString& title, const QString& startFolder,
+                         const QString& initialPath) override;
+    void inform(QWidget* parent, const QString& title, const QString& text) override;
+    void warn(QWidget* parent, const QString& title, const QString& text) override;
+};
