@@ -1,7 +1,8 @@
 #pragma once
 // Listing one entry of the directory list: an entry ending in "/" lists every file of that
 // folder; an entry whose last component holds "*" or "?" lists the matching files (letter case
-// ignored); anything else yields nothing. Subdirectories (and links to them) are never listed,
+// ignored; "*.*" means every file); an entry naming a file lists that file; an entry naming a
+// directory without the "/" yields nothing. Subdirectories (and links to them) are never listed,
 // dot files are. Names come as the file system's bytes, in the stable name order.
 
 #include <QByteArray>

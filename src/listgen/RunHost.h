@@ -10,8 +10,10 @@ class RunHost {
 public:
     virtual ~RunHost() = default;
 
-    // The status line.
+    // The status line, painted at once.
     virtual void status(const QString& text) = 0;
+    // A per-file progress line: set every time, painted at most once per screen frame.
+    virtual void progress(const QString& text) = 0;
     // One yield to the event loop, once per file.
     virtual void yieldToEvents() = 0;
     // The run has begun (caption "Abort", wait cursor) or ended (caption "Create List", cursor back).

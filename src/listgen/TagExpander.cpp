@@ -1,1 +1,225 @@
-// Placeholder
+// Tag expansion: the fixed order of the 24 tags, the name preparation and the failure counting.
+
+#include "TagExpander.h"
+
+#include "Misc.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString kTotalFormat = QStringLiteral("###,###,###,###,##0");
+const QString kByteFormatPadded = QStringLiteral("###,###,###,###,###,##0b");
+const QString kByteFormat = QStringLiteral("###,###,###,###,###,##0");
+const QString kNoChange;
+
+bool isPictureKind(const QString& lowerExtension)
+{
+    static const QStringList kinds = {"jpg", "gif", "bmp", "wmf", "emf", "ico", "cur"};
+    return kinds.contains(lowerExtension);
+}
+
+void applyCaseStyle(QString& name, const QString& style)
+{
+    if (style == QLatin1String("lower case"))
+        name = name.toLower();
+    else if (style == QLatin1String("UPPER CASE"))
+        name = name.toUpper();
+    else if (style == QLatin1String("Initial Caps"))
+        InitialCaps(name);
+    else if (style == QLatin1String("aLtErNaTe cApS"))
+        AlternateCaps(name);
+}
+
+} // namespace
+
+void replaceTag(QString& text, QStringView tag, QStringView value)
+{
+    if (tag.isEmpty())
+        return;
+    qsizetype at = text.indexOf(tag);
+    if (at < 0)
+        return;
+    QString result;
+    result.reserve(text.size() + value.size());
+    qsizetype from = 0;
+    while (at >= 0) {
+        result.append(QStringView(text).mid(from, at - from));
+        result.append(value);
+        from = at + tag.size();
+        at = text.indexOf(tag, from);
+    }
+    result.append(QStringView(text).mid(from));
+    text = std::move(result);
+}
+
+TagExpander::TagExpander(FileInfo& fileInfo)
+    : m_fileInfo(fileInfo), m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 lTotalFilesProcessed,
+                                   double dTotalSize, const QString& currentDirectory,
+                                   const ExpansionFile* file, const ExpansionOptions& options,
+                                   qint32& errors)
+{
+    // Values whose tag is absent are not worked out unless working them out can fail or has
+    // side effects (file reads, the preview): the result and the error count are the same.
+    auto has = [](const QString& text, QLatin1String tag) { return text.contains(tag); };
+
+    // 1.
+    QString work = sText;
+    const bool forFile = !sFile.isEmpty();
+
+    // 2. The case style converts the name before anything else looks at it.
+    applyCaseStyle(sFile, options.convertCase);
+    const QString converted = sFile;
+
+    // 3.
+    const qsizetype dot = converted.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot >= 0 ? converted.mid(dot + 1) : converted;
+
+    // 4. The pairs act on the template, before any tag is replaced.
+    const qsizetype pairs = options.findTexts.size();
+    for (qsizetype i = 0; i < pairs; ++i) {
+        const QString& find = options.findTexts[i];
+        replaceTag(work, find, i < options.replaceTexts.size() ? options.replaceTexts[i] : QString());
+    }
+
+    // 5. The renaming steps, each on the result of the one before.
+    if (forFile) {
+        if (options.stripFileExtensions) {
+            const qsizetype lastDot = sFile.lastIndexOf(QLatin1Char('.'));
+            if (lastDot < 0)
+                ++errors;
+            else
+                sFile.truncate(lastDot);
+        }
+        if (options.convertUnderscoresToSpaces)
+            sFile.replace(QLatin1Char('_'), QLatin1Char(' '));
+        if (options.convert20ToSpace)
+            replaceTag(sFile, u"%20", u" ");
+        if (options.forceFilenameWidths) {
+            if (const auto width = widthNumber(options.filenameWidth))
+                sFile = PadText(sFile, *width);
+            else
+                ++errors;
+        }
+    }
+
+    // 6 to 10.
+    replaceTag(work, u"%filename", sFile);
+    if (has(work, QLatin1String("%filenumber")))
+        replaceTag(work, u"%filenumber", m_fileNumberFormat.get(options.fileNumberFormat).number(lTotalFilesProcessed));
+    if (options.forceDirectoryWidth) {
+        if (const auto width = widthNumber(options.directoryWidth))
+            replaceTag(work, u"%directory", PadText(currentDirectory, *width));
+        else
+            ++errors;
+    } else {
+        replaceTag(work, u"%directory", currentDirectory);
+    }
+    if (has(work, QLatin1String("%totaldirs")))
+        replaceTag(work, u"%totaldirs", QString::number(options.totalDirs));
+    replaceTag(work, u"%savelist", options.saveList);
+
+    // 11 to 19: only for a file.
+    if (forFile) {
+        const bool measured = file && file->length.has_value();
+        const qint64 length = measured ? *file->length : 0;
+        std::optional<int> sizeWidth;
+        if (options.forceFilesizeWidths)
+            sizeWidth = widthNumber(options.filesizeWidth);
+        struct SizeTag {
+            const char16_t* tag;
+            double divisor;
+            QLatin1String unit;
+        };
+        static const SizeTag sizeTags[] = {{u"%filesizeB", 1.0, QLatin1String("b")},
+                                           {u"%filesizeKB", 1024.0, QLatin1String("KB")},
+                                           {u"%filesizeMB", 1024.0 * 1024.0, QLatin1String("MB")},
+                                           {u"%filesizeGB", 1024.0 * 1024.0 * 1024.0, QLatin1String("GB")}};
+        for (int k = 0; k < 4; ++k) {
+            const SizeTag& size = sizeTags[k];
+            if (!measured || (options.forceFilesizeWidths && !sizeWidth)) {
+                ++errors;
+                continue;
+            }
+            const QStringView tag(size.tag);
+            if (!work.contains(tag))
+                continue;
+            const double value = double(length) / size.divisor;
+            const bool bytes = size.divisor == 1.0;
+            QString text;
+            if (options.forceFilesizeWidths) {
+                text = bytes ? m_sizeFormats[0].get(kByteFormatPadded).number(value)
+                             : m_sizeFormats[k].get(options.filesizeFormat + size.unit).number(value);
+                text = PadText(text, *sizeWidth);
+            } else {
+                text = (bytes ? m_byteFormat.get(kByteFormat).number(value)
+                              : m_filesizeFormat.get(options.filesizeFormat).number(value)) +
+                       size.unit;
+            }
+            replaceTag(work, tag, text);
+        }
+
+        replaceTag(work, u"%fileextension", extension);
+
+        const QString lowerExtension = extension.toLower();
+        const QString path = currentDirectory + (file ? file->name : sFile);
+        const QByteArray nativePath = file ? file->nativePath : path.toUtf8();
+        const FileInfoValues& info = m_fileInfo.values();
+        if (lowerExtension == QLatin1String("mp3")) {
+            m_fileInfo.GetFileInfo(path, nativePath, QStringLiteral("mp3"));
+            replaceTag(work, u"%mp3_title", info.sMP3Title);
+            replaceTag(work, u"%mp3_album", info.sMP3Album);
+            replaceTag(work, u"%mp3_artist", info.sMP3Artist);
+            replaceTag(work, u"%mp3_year", info.sMP3Year);
+            replaceTag(work, u"%mp3_comment", info.sMP3Comment);
+        } else {
+            for (const char16_t* tag : {u"%mp3_title", u"%mp3_album", u"%mp3_artist", u"%mp3_year", u"%mp3_comment"})
+                replaceTag(work, tag, kNoChange);
+        }
+        if (isPictureKind(lowerExtension)) {
+            m_fileInfo.GetFileInfo(path, nativePath, extension);
+            replaceTag(work, u"%img_width", info.sImgWidth);
+            replaceTag(work, u"%img_height", info.sImgHeight);
+        } else {
+            replaceTag(work, u"%img_width", kNoChange);
+            replaceTag(work, u"%img_height", kNoChange);
+        }
+    }
+
+    // 20 to 23: the running totals, always padded, always in their fixed format.
+    const std::optional<int> totalWidth = widthNumber(options.filesizeTotalWidth);
+    double total = dTotalSize;
+    for (const char16_t* tag : {u"%filesizeTotalB", u"%filesizeTotalKB", u"%filesizeTotalMB", u"%filesizeTotalGB"}) {
+        if (!totalWidth) {
+            ++errors;
+        } else if (work.contains(QStringView(tag))) {
+            replaceTag(work, tag, PadText(m_totalFormat.get(kTotalFormat).number(total), *totalWidth));
+        }
+        total /= 1024.0;
+    }
+
+    // 24 to 26.
+    if (has(work, QLatin1String("%currentdate")) || has(work, QLatin1String("%currenttime"))) {
+        const QDateTime now = m_clock(); // once per call, for both tags
+        if (has(work, QLatin1String("%currentdate")))
+            replaceTag(work, u"%currentdate",
+                       m_dateFormat.get(options.dateFormat).dateTime(QDateTime(now.date(), QTime(0, 0))));
+        // A time of day alone sits on the zero date, which a date code in the format shows.
+        if (has(work, QLatin1String("%currenttime")))
+            replaceTag(work, u"%currenttime",
+                       m_timeFormat.get(options.timeFormat).dateTime(QDateTime(QDate(1899, 12, 30), now.time())));
+    }
+    if (options.forceThemeWidth) {
+        if (const auto width = widthNumber(options.themeWidth))
+            replaceTag(work, u"%currenttheme", PadText(options.themeName, *width));
+        else
+            ++errors;
+    } else {
+        replaceTag(work, u"%currenttheme", options.themeName);
+    }
+    return work;
+}

@@ -38,6 +38,9 @@ private:
     std::function<QDateTime()> m_clock;
     FormatCache m_fileNumberFormat;
     FormatCache m_filesizeFormat;
+    FormatCache m_sizeFormats[4]; // padded sizes: bytes, then F + "KB", "MB", "GB"
+    FormatCache m_byteFormat;
+    FormatCache m_totalFormat;
     FormatCache m_dateFormat;
     FormatCache m_timeFormat;
 };

@@ -1,1 +1,223 @@
-// Placeholder
+// The main window: its controls, the "Create List" button and the run's view of the window.
+
+#include "WMain.h"
+
+#include "DirectoryListEditor.h"
+#include "FindReplaceEditor.h"
+#include "ImagePreview.h"
+#include "Startup.h"
+#include "TabChange.h"
+#include "TagReferenceList.h"
+#include "ThemeController.h"
+#include "WViewer.h"
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// A status text writes one displayed "&" as "&&", as captions do; a label shows it as one.
+QString statusDisplayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("&&"), QLatin1String("&"));
+    return shown;
+}
+
+double screenDpi(bool horizontal)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 96.0;
+    return horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+}
+
+constexpr int kFrameMilliseconds = 16;
+
+} // namespace
+
+bool isOn(const QCheckBox* box)
+{
+    return box && box->checkState() == Qt::Checked;
+}
+
+QString editorTextWithCrLf(const QPlainTextEdit* editor)
+{
+    QString text = editor->toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+WMain::WMain(const ProgramFolder& folder, QWidget* parent)
+    : QWidget(parent), m_folder(folder), m_fileInfo(nullptr, screenDpi(true), screenDpi(false)),
+      m_run(*this, m_fileInfo)
+{
+    setObjectName(QStringLiteral("wMain"));
+    buildMainWindow(this, m_c);
+    m_fileInfo.setPreview(m_c.imgDimensions);
+
+    connect(m_c.cmdDoList, &QPushButton::clicked, this, &WMain::cmdDoListClick);
+    connect(m_c.txtBody, &QPlainTextEdit::textChanged, this,
+            [this] { m_bodyTemplate = editorTextWithCrLf(m_c.txtBody); });
+    connect(m_c.chkImagePreview, &QCheckBox::stateChanged, this,
+            [this] { m_c.imgDimensions->setVisible(m_c.chkImagePreview->checkState() != Qt::Unchecked); });
+
+    m_tabChange = new TabChange(m_c, m_folder, [this](const QString& text) { Status(text); }, this);
+    m_tagReference = new TagReferenceList(*this);
+    m_themes = new ThemeController(*this);
+    m_findReplace = new FindReplaceEditor(*this);
+    m_directories = new DirectoryListEditor(*this);
+}
+
+WMain::~WMain() = default;
+
+void WMain::Status(const QString& sText)
+{
+    m_c.labStatus->setText(statusDisplayText(sText));
+    m_c.labStatus->repaint();
+    m_lastPaint.restart();
+}
+
+void WMain::progress(const QString& text)
+{
+    // The text changes for every file; painting it more than once per screen frame would
+    // make the run a painting loop without showing the user anything more.
+    if (m_lastPaint.isValid() && m_lastPaint.elapsed() < kFrameMilliseconds)
+        return;
+    Status(text);
+}
+
+void WMain::AbortList()
+{
+    m_run.abort();
+}
+
+void WMain::ViewText(const QString& sFilename)
+{
+    WViewer::ViewText(m_folder, sFilename);
+}
+
+void WMain::cmdDoListClick()
+{
+    if (m_c.cmdDoList->text() == QLatin1String("Abort")) {
+        AbortList();
+        return;
+    }
+    m_run.run();
+}
+
+void WMain::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    m_closing = true;
+    if (m_c.cmdDoList->text() == QLatin1String("Abort"))
+        AbortList();
+    saveMainWindow(*this);
+    event->accept();
+    Q_EMIT closed();
+}
+
+void WMain::yieldToEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void WMain::runStateChanged(bool running)
+{
+    if (running) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_c.cmdDoList->setText(QStringLiteral("Abort"));
+    } else {
+        m_c.cmdDoList->setText(QStringLiteral("Create List"));
+        QApplication::restoreOverrideCursor();
+        m_c.imgDimensions->flush();
+    }
+}
+
+bool WMain::confirmDeletePartialList()
+{
+    return DialogLayer::current().askYesNo(this, QStringLiteral("Aborted list creation..."),
+                                           QStringLiteral("Delete the partially created list?"));
+}
+
+int WMain::directoryCount()
+{
+    return m_c.lvwDirectories->count();
+}
+
+QString WMain::directoryEntry(int index)
+{
+    const QListWidgetItem* item = m_c.lvwDirectories->item(index);
+    return item ? item->text() : QString();
+}
+
+QString WMain::outputFile()
+{
+    return m_c.txtOutputFile->text();
+}
+
+bool WMain::insertHeader()
+{
+    return isOn(m_c.chkInsertHeader);
+}
+
+bool WMain::insertFooter()
+{
+    return isOn(m_c.chkInsertFooter);
+}
+
+bool WMain::progressStatus()
+{
+    return isOn(m_c.chkProgressStatus);
+}
+
+bool WMain::viewCreatedList()
+{
+    return isOn(m_c.chkViewList);
+}
+
+ExpansionOptions WMain::expansionOptions()
+{
+    ExpansionOptions o;
+    o.convertCase = m_c.cboConvertCase->currentText();
+    const int pairs = m_c.lvwFind->count();
+    o.findTexts.reserve(pairs);
+    o.replaceTexts.reserve(pairs);
+    for (int i = 0; i < pairs; ++i) {
+        o.findTexts.append(m_c.lvwFind->item(i)->text());
+        const QListWidgetItem* replace = m_c.lvwReplace->item(i);
+        o.replaceTexts.append(replace ? replace->text() : QString());
+    }
+    o.stripFileExtensions = isOn(m_c.chkStripFileExtensions);
+    o.convertUnderscoresToSpaces = isOn(m_c.chkConvertUnderscoresToSpaces);
+    o.convert20ToSpace = isOn(m_c.chkConvert20ToSpace);
+    o.forceFilenameWidths = isOn(m_c.chkForceFilenameWidths);
+    o.filenameWidth = m_c.txtFormattingFilenameWidths->text();
+    o.fileNumberFormat = m_c.txtFormattingFileNumber->text();
+    o.totalDirs = m_c.lvwDirectories->count();
+    o.saveList = m_c.txtOutputFile->text();
+    o.forceFilesizeWidths = isOn(m_c.chkFormattingFilesizeWidths);
+    o.filesizeWidth = m_c.txtFormattingFilesizeWidths->text();
+    o.filesizeFormat = m_c.txtFormattingFilesize->text();
+    o.filesizeTotalWidth = m_c.txtFormattingFilesizeTotalWidths->text();
+    o.dateFormat = m_c.txtFormattingDate->text();
+    o.timeFormat = m_c.txtFormattingTime->text();
+    o.themeName = m_c.cboTheme->currentText();
+    o.forceDirectoryWidth = isOn(m_c.chkForceDirectoryWidths);
+    o.directoryWidth = m_c.txtFormattingDirectoryWidth->text();
+    o.forceThemeWidth = isOn(m_c.chkForceThemeWidths);
+    o.themeWidth = m_c.txtFormattingThemeWidth->text();
+    return o;
+}

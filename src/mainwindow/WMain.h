@@ -1,0 +1,102 @@
+#pragma once
+// wMain: the main window. It owns the controls (the program's working state), runs the list
+// through the engine, and hands the pages' behaviour to small helpers.
+
+#include "FileInfo.h"
+#include "ListRun.h"
+#include "MainControls.h"
+#include "ProgramFolder.h"
+#include "RunHost.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <memory>
+
+class DirectoryListEditor;
+class FindReplaceEditor;
+class TabChange;
+class TagReferenceList;
+class ThemeController;
+
+class WMain : public QWidget, private RunHost {
+    Q_OBJECT
+public:
+    explicit WMain(const ProgramFolder& folder, QWidget* parent = nullptr);
+    ~WMain() override;
+
+    MainControls& controls() { return m_c; }
+    const ProgramFolder& programFolder() const { return m_folder; }
+
+    // Status: sets the status line and paints it at once.
+    void Status(const QString& sText);
+    // AbortList: ends the run in progress (the caption reads "Abort").
+    void AbortList();
+    // ViewText: shows a list in the viewer.
+    void ViewText(const QString& sFilename);
+
+    // The run's error counter and the current directory (the window's Tag).
+    qint32 lErrors() const { return m_run.errors(); }
+    const QString& tag() const { return m_tag; }
+
+    // ThemeINI: the current theme file; empty until a theme is loaded.
+    const QString& ThemeINI() const { return m_themeIni; }
+    void setThemeINI(const QString& path) { m_themeIni = path; }
+
+    ThemeController& themes() { return *m_themes; }
+    DirectoryListEditor& directories() { return *m_directories; }
+    TagReferenceList& tagReference() { return *m_tagReference; }
+    FindReplaceEditor& findReplace() { return *m_findReplace; }
+    ListRun& listRun() { return m_run; }
+
+    // Everything tag expansion reads from the controls, at this moment.
+    ExpansionOptions expansionOptions() override;
+
+Q_SIGNALS:
+    // Emitted when the window closes, after the settings have been written.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void cmdDoListClick();
+
+    // RunHost
+    void status(const QString& text) override { Status(text); }
+    void progress(const QString& text) override;
+    void yieldToEvents() override;
+    void runStateChanged(bool running) override;
+    void setCurrentDirectory(const QString& directory) override { m_tag = directory; }
+    bool confirmDeletePartialList() override;
+    void viewList(const QString& path) override { ViewText(path); }
+    int directoryCount() override;
+    QString directoryEntry(int index) override;
+    QString outputFile() override;
+    QString themeFile() override { return m_themeIni; }
+    QString bodyTemplate() override { return m_bodyTemplate; }
+    bool insertHeader() override;
+    bool insertFooter() override;
+    bool progressStatus() override;
+    bool viewCreatedList() override;
+
+    ProgramFolder m_folder;
+    MainControls m_c;
+    QString m_tag;
+    QString m_themeIni;
+    QString m_bodyTemplate; // txtBody with CR LF line ends, kept in step with the editor
+    FileInfo m_fileInfo;
+    ListRun m_run;
+    QElapsedTimer m_lastPaint;
+    QString m_pendingProgress;
+    TabChange* m_tabChange = nullptr;
+    ThemeController* m_themes = nullptr;
+    DirectoryListEditor* m_directories = nullptr;
+    TagReferenceList* m_tagReference = nullptr;
+    FindReplaceEditor* m_findReplace = nullptr;
+    bool m_closing = false;
+};
+
+// A check box counts as on only when it is checked (value 1), never when partly checked.
+bool isOn(const class QCheckBox* box);
+// Editors hold "\n"; the logic and the files see CR LF.
+QString editorTextWithCrLf(const class QPlainTextEdit* editor);

@@ -1,0 +1,277 @@
+// The list creation run driven through a fake window: whole list files, status lines, abort,
+// closing during a run and output that cannot be written.
+
+#include "ListRun.h"
+#include "RunHost.h"
+
+#include "IniFile.h"
+#include "TestFolder.h"
+
+#include <QLocale>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+class FakeHost : public RunHost {
+public:
+    QStringList directories;
+    QString output;
+    QString theme;
+    QString body = "%filenumber %filename";
+    bool header = true, footer = true, progressOn = true, view = true;
+    bool deleteAnswer = false;
+    ExpansionOptions options;
+    std::function<void(int)> onYield; // called with the number of yields so far
+
+    QStringList statuses;
+    QStringList progressLines;
+    QStringList viewed;
+    QStringList runStates;
+    int questions = 0;
+    int yields = 0;
+
+    void status(const QString& text) override { statuses << text; }
+    void progress(const QString& text) override { progressLines << text; }
+    void yieldToEvents() override
+    {
+        ++yields;
+        if (onYield)
+            onYield(yields);
+    }
+    void runStateChanged(bool running) override { runStates << (running ? "Abort" : "Create List"); }
+    void setCurrentDirectory(const QString&) override {}
+    bool confirmDeletePartialList() override
+    {
+        ++questions;
+        return deleteAnswer;
+    }
+    void viewList(const QString& path) override { viewed << path; }
+    int directoryCount() override { return int(directories.size()); }
+    QString directoryEntry(int index) override { return directories.value(index); }
+    QString outputFile() override { return output; }
+    QString themeFile() override { return theme; }
+    QString bodyTemplate() override { return body; }
+    bool insertHeader() override { return header; }
+    bool insertFooter() override { return footer; }
+    bool progressStatus() override { return progressOn; }
+    bool viewCreatedList() override { return view; }
+    ExpansionOptions expansionOptions() override { return options; }
+};
+
+} // namespace
+
+class TestListRun : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void wholeListByteForByte();
+    void statusLines();
+    void emptyDirectoryList();
+    void headerAndFooterOffWithNoFiles();
+    void listingRules();
+    void bodyReadAfreshForEveryFile();
+    void abort_data();
+    void abort();
+    void runGoneDuringYield();
+    void unwritableOutput_data();
+    void unwritableOutput();
+    void longStoredHeaderStaysWhole();
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    FakeHost m_host;
+    FileInfo m_info;
+    QString m_music;
+    QString m_empty;
+};
+
+void TestListRun::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    m_folder = std::make_unique<TestFolder>();
+    m_host = FakeHost();
+    m_music = m_folder->mkdir("music") + '/';
+    m_empty = m_folder->mkdir("empty") + '/';
+    m_folder->write("music/b.txt", QByteArray(1536, 'x'));
+    m_folder->write("music/A.txt", "12345");
+    m_folder->write("music/.hidden", "");
+    m_folder->mkdir("music/sub");
+    m_folder->write("music/sub/inner.txt", "not listed");
+    m_host.theme = m_folder->filePath("Themes/Plain.txt");
+    INI::WriteIni("Header", "Header", "Files:¬-----", m_host.theme);
+    INI::WriteIni("Footer", "Footer", "%filenumber files, %filesizeTotalB bytes", m_host.theme);
+    m_host.options.filesizeTotalWidth = "0";
+    m_host.output = m_folder->filePath("list.txt");
+}
+
+void TestListRun::wholeListByteForByte()
+{
+    m_host.directories = {m_music, m_empty, m_music};
+    m_host.body = "%filenumber %filename %filesizeB¬";
+    ListRun run(m_host, m_info);
+    run.run();
+    QCOMPARE(m_folder->read("list.txt"), QByteArray("Files:\r\n-----\r\n"
+                                                    "001 .hidden 0b¬\r\n"
+                                                    "002 A.txt 5b¬\r\n"
+                                                    "003 b.txt 1,536b¬\r\n"
+                                                    "004 .hidden 0b¬\r\n"
+                                                    "005 A.txt 5b¬\r\n"
+                                                    "006 b.txt 1,536b¬\r\n"
+                                                    "6 files, 3,082 bytes\r\n"));
+    QCOMPARE(m_host.viewed, QStringList{m_host.output});
+    QCOMPARE(run.errors(), 0);
+}
+
+void TestListRun::statusLines()
+{
+    m_host.directories = {m_music};
+    ListRun run(m_host, m_info);
+    run.run();
+    QCOMPARE(m_host.statuses, (QStringList{"Counting files...", "Creating list from 0/3 files...",
+                                           "List created, with 0 error(s) encountered..."}));
+    QCOMPARE(m_host.progressLines, (QStringList{"Creating list from file 1/3", "Creating list from file 2/3",
+                                                "Creating list from file 3/3"}));
+    QCOMPARE(m_host.runStates, (QStringList{"Abort", "Create List"}));
+
+    m_host = FakeHost();
+    m_host.directories = {m_music};
+    m_host.output = m_folder->filePath("list2.txt");
+    m_host.progressOn = false;
+    ListRun quiet(m_host, m_info);
+    quiet.run();
+    QCOMPARE(m_host.statuses.value(1), QString("Creating list from 3 files..."));
+    QVERIFY(m_host.progressLines.isEmpty());
+}
+
+void TestListRun::emptyDirectoryList()
+{
+    ListRun run(m_host, m_info);
+    run.run();
+    QCOMPARE(m_folder->read("list.txt"), QByteArray("Files:\r\n-----\r\n0 files, 0 bytes\r\n"));
+    QCOMPARE(m_host.statuses.value(1), QString("Creating list from 0/0 files..."));
+    QCOMPARE(m_host.statuses.last(), QString("List created, with 0 error(s) encountered..."));
+}
+
+void TestListRun::headerAndFooterOffWithNoFiles()
+{
+    m_host.header = m_host.footer = false;
+    m_host.directories = {m_empty};
+    ListRun run(m_host, m_info);
+    run.run();
+    QVERIFY(m_folder->exists("list.txt"));
+    QCOMPARE(m_folder->read("list.txt"), QByteArray());
+}
+
+void TestListRun::listingRules()
+{
+    m_host.header = m_host.footer = false;
+    m_host.body = "%filename";
+    m_host.directories = {m_music + "*.TXT", m_folder->filePath("music"), m_music + "?.txt",
+                          m_folder->filePath("missing") + '/', m_music + "b.txt"};
+    ListRun run(m_host, m_info);
+    QCOMPARE(run.CountFiles(), 5);
+    run.run();
+    // Wildcards ignore letter case, a folder without "/" and a missing folder give nothing,
+    // and a file named by itself is listed.
+    QCOMPARE(m_folder->read("list.txt"), QByteArray("A.txt\r\nb.txt\r\nA.txt\r\nb.txt\r\nb.txt\r\n"));
+}
+
+void TestListRun::bodyReadAfreshForEveryFile()
+{
+    m_host.header = m_host.footer = false;
+    m_host.directories = {m_music};
+    m_host.onYield = [this](int yields) {
+        if (yields == 2)
+            m_host.body = "changed %filename";
+    };
+    ListRun run(m_host, m_info);
+    run.run();
+    QCOMPARE(m_folder->read("list.txt"), QByteArray("001 .hidden\r\nchanged A.txt\r\nchanged b.txt\r\n"));
+}
+
+void TestListRun::abort_data()
+{
+    QTest::addColumn<bool>("deleteIt");
+    QTest::newRow("answered Yes") << true;
+    QTest::newRow("answered No") << false;
+}
+
+void TestListRun::abort()
+{
+    QFETCH(bool, deleteIt);
+    m_host.directories = {m_music};
+    m_host.deleteAnswer = deleteIt;
+    ListRun run(m_host, m_info);
+    m_host.onYield = [&](int yields) {
+        if (yields == 3) {
+            run.abort();
+            m_host.output = "changed during the run";
+        }
+    };
+    run.run();
+    QCOMPARE(m_host.questions, 1);
+    QCOMPARE(m_host.statuses.last(), QString("List creation aborted by user..."));
+    QCOMPARE(m_host.runStates, (QStringList{"Abort", "Create List"}));
+    QVERIFY(m_host.viewed.isEmpty());
+    QVERIFY(!run.isRunning());
+    if (deleteIt)
+        QVERIFY(!m_folder->exists("list.txt"));
+    else
+        QCOMPARE(m_folder->read("list.txt"), QByteArray("Files:\r\n-----\r\n001 .hidden\r\n002 A.txt\r\n"));
+}
+
+void TestListRun::runGoneDuringYield()
+{
+    // The window closes (and takes its run with it) while the run waits in its yield: the run
+    // must end without touching anything that has gone.
+    m_host.directories = {m_music};
+    auto* run = new ListRun(m_host, m_info);
+    m_host.onYield = [&](int yields) {
+        if (yields == 2) {
+            run->abort();
+            delete run;
+            m_host.onYield = nullptr;
+        }
+    };
+    run->run();
+    QCOMPARE(m_host.questions, 1);
+    QCOMPARE(m_host.yields, 2);
+    QCOMPARE(m_folder->read("list.txt"), QByteArray("Files:\r\n-----\r\n001 .hidden\r\n"));
+}
+
+void TestListRun::unwritableOutput_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing folder") << "/nonexistent-folder/list.txt";
+    QTest::newRow("full disk") << "/dev/full";
+    QTest::newRow("no name") << "";
+}
+
+void TestListRun::unwritableOutput()
+{
+    QFETCH(QString, path);
+    m_host.directories = {m_music};
+    m_host.output = path;
+    ListRun run(m_host, m_info);
+    run.run();
+    QVERIFY(!run.writeError().isEmpty());
+    QVERIFY2(m_host.statuses.last().startsWith("The list could not be written to " + path),
+             qPrintable(m_host.statuses.last()));
+    QVERIFY(!m_host.statuses.last().contains("List created"));
+    QVERIFY(m_host.viewed.isEmpty());
+    QCOMPARE(m_host.runStates, (QStringList{"Abort", "Create List"}));
+}
+
+void TestListRun::longStoredHeaderStaysWhole()
+{
+    const QString longHeader = QString(300, 'h') + "¬end";
+    INI::WriteIni("Header", "Header", longHeader, m_host.theme);
+    m_host.footer = false;
+    ListRun run(m_host, m_info);
+    run.run();
+    QCOMPARE(m_folder->read("list.txt"), QByteArray(300, 'h') + "\r\nend\r\n");
+}
+
+QTEST_GUILESS_MAIN(TestListRun)
+#include "tst_listrun.moc"
