@@ -17,7 +17,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
         return fail(QCoreApplication::translate("AtomicFile", "the folder does not exist"));
-    if (info.exists() && !info.isWritable())
+    // isWritable() asks access(), which lets root write anything: a file without its owner's
+    // write bit counts as read-only for root too, as the read-only attribute did.
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         return fail(QCoreApplication::translate("AtomicFile", "the file is read-only"));
 
     QSaveFile file(path);

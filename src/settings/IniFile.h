@@ -6,7 +6,7 @@
 
 namespace INI {
 
-// The most characters one ReadIni returns; a longer stored value comes back cut to this.
+// The most characters (code points) one ReadIni returns; a longer stored value comes back cut to this.
 constexpr int kReadLimit = 254;
 
 // The value of key in section, at most kReadLimit characters, or def when the file, the section
@@ -19,6 +19,10 @@ QString ReadIniWhole(const QString& section, const QString& key, const QString& 
 // Stores value under key in section, replacing the key in place or adding it at the end of its
 // section (a new section at the end of the file). The file is replaced atomically; no folder is
 // created. Returns false, with a short reason in error when given, when the write failed.
+// Every line break in a name or the value is stored as "¬"; a value starting or ending with a blank
+// or a quote is written in double quotes, so it reads back exactly. Names that could not be read
+// back (a section holding "]", a key holding "=", starting with ";" or looking like "[...]") are
+// refused. The rest of the file is kept line for line, written as UTF-8 with CR LF line ends.
 bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& file,
               QString* error = nullptr);
 

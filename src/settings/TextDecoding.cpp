@@ -66,9 +66,11 @@ QString decodeWindows1252(QByteArrayView bytes)
 
 QString decodeText(QByteArrayView bytes)
 {
-    if (!isValidUtf8(bytes))
-        return decodeWindows1252(bytes);
+    // The mark is dropped in both cases: a file that starts with it but holds one stray
+    // Windows-1252 byte must not gain "ï»¿" in front of its first line.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
+    if (!isValidUtf8(bytes))
+        return decodeWindows1252(bytes);
     return QString::fromUtf8(bytes);
 }

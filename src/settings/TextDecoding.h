@@ -7,5 +7,5 @@
 
 bool isValidUtf8(QByteArrayView bytes);
 QString decodeWindows1252(QByteArrayView bytes);
-// UTF-8 (a leading byte-order mark dropped) when valid, Windows-1252 otherwise.
+// A leading UTF-8 byte-order mark dropped, the rest as UTF-8 when valid, Windows-1252 otherwise.
 QString decodeText(QByteArrayView bytes);
