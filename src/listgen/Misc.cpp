@@ -3,6 +3,7 @@
 #include "Misc.h"
 
 #include <cmath>
+#include <cstdlib>
 
 QString PadText(const QString& text, int width)
 {
@@ -83,9 +84,8 @@ double leadingNumber(const QString& text)
     }
     if (!seenDigit)
         return 0.0;
-    bool ok = false;
-    const double value = digits.toDouble(&ok);
-    return ok ? value : 0.0;
+    // strtod gives infinity for a number too large for a double, which no width range holds.
+    return std::strtod(digits.constData(), nullptr);
 }
 
 std::optional<int> widthNumber(const QString& text)

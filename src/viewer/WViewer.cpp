@@ -1,30 +1,214 @@
-// Placeholder: the list viewer.
+// The list viewer: shows a list file, tracks the user's changes and saves them on request.
+
 #include "WViewer.h"
 
+#include "AtomicFile.h"
+#include "Dialogs.h"
+#include "IniFile.h"
+#include "TextFile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <charconv>
 
 namespace {
+
 QPointer<WViewer> theViewer;
+
+const QString kNotUserFired = QStringLiteral("NOTUSERFIRED");
+const QString kCaptionPrefix = QStringLiteral("Viewing List: ");
+const QString kModifiedMarker = QStringLiteral(" - *MODIFIED*");
+const QString kPositionSection = QStringLiteral("Window Positions");
+
+// txtView sits at 45, 90 twips and leaves 90 twips of width and 150 of height to the margins.
+constexpr int kTextLeftTwips = 45;
+constexpr int kTextTopTwips = 90;
+constexpr int kTextWidthMarginTwips = 90;
+constexpr int kTextHeightMarginTwips = 150;
+constexpr double kTwipsPerInch = 1440.0;
+
+// Qt hides a "[*]" in a window title; doubling it shows it as it stands.
+QString captionText(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return escaped;
 }
+
+// The shortest decimal text of a single-precision number, without an exponent.
+QString shortestNumber(float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return QString::number(value);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+QScreen* screenForNewWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        if (QScreen* screen = active->screen())
+            return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace
 
 WViewer* WViewer::instance()
 {
     return theViewer.data();
 }
 
-WViewer* WViewer::ViewText(const ProgramFolder& folder, const QString&)
+WViewer* WViewer::ViewText(const ProgramFolder& folder, const QString& sFilename)
 {
-    if (!theViewer)
+    if (!theViewer) {
         theViewer = new WViewer(folder);
-    return theViewer;
+        theViewer->placeAtDesignSize();
+    }
+    WViewer* viewer = theViewer;
+    viewer->showFile(sFilename);
+    if (viewer->isVisible()) {
+        // Shown already, perhaps behind the main window or minimized: brought forward as it is.
+        viewer->setWindowState(viewer->windowState() & ~Qt::WindowMinimized);
+        viewer->raise();
+        viewer->activateWindow();
+    } else {
+        viewer->show();
+    }
+    return viewer;
 }
 
-WViewer::WViewer(const ProgramFolder&, QWidget* parent) : QWidget(parent)
+WViewer::WViewer(const ProgramFolder& folder, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("wViewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_iniFile = folder.iniFile();
+    m_guard = kNotUserFired;
+    setWindowTitle(captionText(kCaptionPrefix.trimmed()));
+
     txtView = new QPlainTextEdit(this);
     txtView->setObjectName(QStringLiteral("txtView"));
+    txtView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    txtView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    txtView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(txtView, &QPlainTextEdit::textChanged, this, &WViewer::txtViewChanged);
+    layoutText();
 }
 
 WViewer::~WViewer() = default;
+
+void WViewer::showFile(const QString& sFilename)
+{
+    m_guard = kNotUserFired;
+    m_filePath = sFilename;
+    m_modified = false;
+    setWindowTitle(captionText(kCaptionPrefix + sFilename));
+    txtView->setPlainText(GetTextFromFile(sFilename));
+    m_guard.clear();
+}
+
+void WViewer::txtViewChanged()
+{
+    if (m_guard == kNotUserFired || m_modified)
+        return;
+    m_modified = true;
+    setWindowTitle(windowTitle() + kModifiedMarker);
+}
+
+void WViewer::placeAtDesignSize()
+{
+    QScreen* screen = screenForNewWindow();
+    if (!screen)
+        return;
+    setScreen(screen);
+    const QRect available = screen->availableGeometry();
+    const QSize design(twipsToPixelsX(kDesignWidthTwips), twipsToPixelsY(kDesignHeightTwips));
+    QRect rect(QPoint(0, 0), design.boundedTo(available.size()));
+    rect.moveCenter(available.center());
+    setGeometry(rect);
+}
+
+void WViewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutText();
+}
+
+void WViewer::layoutText()
+{
+    // A window smaller than the margins (minimized, or dragged tiny) leaves the text box at zero.
+    const int width = std::max(0, this->width() - twipsToPixelsX(kTextWidthMarginTwips));
+    const int height = std::max(0, this->height() - twipsToPixelsY(kTextHeightMarginTwips));
+    txtView->setGeometry(twipsToPixelsX(kTextLeftTwips), twipsToPixelsY(kTextTopTwips), width, height);
+}
+
+void WViewer::closeEvent(QCloseEvent* event)
+{
+    if (m_modified && DialogLayer::current().askYesNo(this, tr("List modified..."),
+                                                      tr("Save the changes you have made to this list?"))) {
+        QString error;
+        if (!save(&error)) {
+            // The edits exist nowhere else: the viewer stays open so they can be saved elsewhere.
+            DialogLayer::current().warn(this, tr("List not saved..."),
+                                        tr("The list could not be saved to %1: %2.\n\n"
+                                           "The viewer stays open with your changes.")
+                                            .arg(m_filePath, error));
+            event->ignore();
+            return;
+        }
+    }
+    writePosition();
+    if (theViewer == this)
+        theViewer = nullptr;
+    event->accept();
+}
+
+bool WViewer::save(QString* error) const
+{
+    // Block separators (and the line breaks Shift+Return types) become CR LF; the raw text keeps
+    // characters such as the no-break space that the plain-text export would change.
+    QString text = txtView->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+    text += QLatin1String("\r\n");
+    return writeFileAtomically(m_filePath, text.toUtf8(), error);
+}
+
+void WViewer::writePosition() const
+{
+    const QRect frame = frameGeometry();
+    const QScreen* screen = this->screen();
+    const double dpiX = screen ? screen->logicalDotsPerInchX() : 96.0;
+    const double dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
+    auto twipsX = [dpiX](int pixels) { return shortestNumber(float(pixels * kTwipsPerInch / dpiX)); };
+    auto twipsY = [dpiY](int pixels) { return shortestNumber(float(pixels * kTwipsPerInch / dpiY)); };
+    // A failed write is not reported: the window is closing and the Settings folder may be missing.
+    INI::WriteIni(kPositionSection, QStringLiteral("Viewer X"), twipsX(frame.x()), m_iniFile);
+    INI::WriteIni(kPositionSection, QStringLiteral("Viewer Y"), twipsY(frame.y()), m_iniFile);
+    INI::WriteIni(kPositionSection, QStringLiteral("Viewer Width"), twipsX(frame.width()), m_iniFile);
+    INI::WriteIni(kPositionSection, QStringLiteral("Viewer Height"), twipsY(frame.height()), m_iniFile);
+}
+
+int WViewer::twipsToPixelsX(int twips) const
+{
+    const QScreen* screen = this->screen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return qRound(twips * dpi / kTwipsPerInch);
+}
+
+int WViewer::twipsToPixelsY(int twips) const
+{
+    const QScreen* screen = this->screen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return qRound(twips * dpi / kTwipsPerInch);
+}

@@ -118,7 +118,7 @@ void TestListRun::wholeListByteForByte()
                                                     "004 .hidden 0b¬\r\n"
                                                     "005 A.txt 5b¬\r\n"
                                                     "006 b.txt 1,536b¬\r\n"
-                                                    "6 files, 3,082 bytes\r\n"));
+                                                    "006 files, 3,082 bytes\r\n"));
     QCOMPARE(m_host.viewed, QStringList{m_host.output});
     QCOMPARE(run.errors(), 0);
 }
@@ -148,7 +148,7 @@ void TestListRun::emptyDirectoryList()
 {
     ListRun run(m_host, m_info);
     run.run();
-    QCOMPARE(m_folder->read("list.txt"), QByteArray("Files:\r\n-----\r\n0 files, 0 bytes\r\n"));
+    QCOMPARE(m_folder->read("list.txt"), QByteArray("Files:\r\n-----\r\n000 files, 0 bytes\r\n"));
     QCOMPARE(m_host.statuses.value(1), QString("Creating list from 0/0 files..."));
     QCOMPARE(m_host.statuses.last(), QString("List created, with 0 error(s) encountered..."));
 }

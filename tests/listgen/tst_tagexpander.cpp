@@ -158,8 +158,8 @@ void TestTagExpander::expand_data()
                                               << "pair=%filename>[%filename]" << "[a.txt]" << 0;
     QTest::newRow("pair inserting a tag") << "[size]" << "a.txt" << 1536 << 1 << 1536.0 << "pair=[size]>%filesizeKB"
                                           << "2KB" << 0;
-    QTest::newRow("pairs never touch inserted names") << "%filename" << "a.txt" << 1 << 1 << 1.0 << "pair=a>b"
-                                                      << "a.txt" << 0;
+    QTest::newRow("pairs never touch inserted names") << "%filename" << "a.txt" << 1 << 1 << 1.0
+                                                      << "pair=a.txt>b" << "a.txt" << 0;
     QTest::newRow("empty find changes nothing") << "abc" << "" << 0 << 0 << 0.0 << "pair=>x" << "abc" << 0;
     QTest::newRow("directory width") << "[%directory]" << "" << 0 << 0 << 0.0 << "forceDir=1;dirWidth=3"
                                      << "[DIR]" << 0;
