@@ -25,14 +25,6 @@
 
 namespace {
 
-// A status text writes one displayed "&" as "&&", as captions do; a label shows it as one.
-QString statusDisplayText(const QString& text)
-{
-    QString shown = text;
-    shown.replace(QLatin1String("&&"), QLatin1String("&"));
-    return shown;
-}
-
 double screenDpi(bool horizontal)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -82,7 +74,7 @@ WMain::~WMain() = default;
 
 void WMain::Status(const QString& sText)
 {
-    m_c.labStatus->setText(statusDisplayText(sText));
+    m_c.labStatus->setText(displayCaption(sText));
     m_c.labStatus->repaint();
     m_lastPaint.restart();
 }

@@ -1,1 +1,431 @@
-// Placeholder
+// The controls of the main window: created, captioned and placed from their design places in twips.
+
+#include "ImagePreview.h"
+#include "MainControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The design is drawn in twips for a 96 DPI screen, 15 twips a pixel.
+constexpr double kTwipsPerPixel = 15.0;
+// The window's client area.
+constexpr int kClientWidth = 7395;
+constexpr int kClientHeight = 4560;
+// The tab control's design places on its pages include the tab strip and the page frame; a
+// QTabWidget page starts below its tab bar, at this design point of the tab control.
+const QPoint kTabPageOrigin(30, 360);
+// fraMain's design top is -30, so that its border shows just below the window's edge. Here the
+// frame starts at 60, inside the window, and its children keep their places on the window.
+const QRect kMainFrame(30, 60, 7320, 4245);
+const QPoint kMainFrameOrigin(0, 90);
+// The layout grows in these steps until every text fits.
+constexpr double kScaleStep = 0.05;
+// A QLineEdit keeps this many pixels free on each side of its text, inside its frame.
+constexpr int kLineEditMargin = 2;
+
+// Edges, not sizes, are rounded, so controls that meet in the design meet on screen.
+int toPixels(int twips, double scale)
+{
+    return static_cast<int>(std::lround(twips * scale / kTwipsPerPixel));
+}
+
+// Collects every control with its design place and, once all exist, finds the one scale at
+// which every caption fits and sets the geometry.
+class Builder {
+public:
+    // Design places of parent's children are taken relative to this design point.
+    void setOrigin(QWidget* parent, QPoint origin) { m_origins.insert(parent, origin); }
+
+    template <class W> W* place(W* widget, QRect design)
+    {
+        m_placed.push_back({widget, design});
+        return widget;
+    }
+
+    QPushButton* button(QWidget* parent, const char* name, const char* caption, const char* tooltip,
+                        QRect design)
+    {
+        auto* button = named(new QPushButton(QString::fromUtf8(caption), parent), name, tooltip);
+        return place(button, design);
+    }
+
+    QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, const char* tooltip,
+                        bool checked, QRect design)
+    {
+        auto* box = named(new QCheckBox(QString::fromUtf8(caption), parent), name, tooltip);
+        box->setChecked(checked);
+        return place(box, design);
+    }
+
+    QLabel* label(QWidget* parent, const char* name, const char* caption, QRect design,
+                  Qt::Alignment horizontal = Qt::AlignLeft)
+    {
+        auto* label = named(new QLabel(QString::fromUtf8(caption), parent), name, "");
+        label->setAlignment(horizontal | Qt::AlignVCenter);
+        return place(label, design);
+    }
+
+    QLineEdit* lineEdit(QWidget* parent, const char* name, const char* text, QRect design,
+                        Qt::Alignment horizontal = Qt::AlignLeft)
+    {
+        auto* edit = named(new QLineEdit(QString::fromUtf8(text), parent), name, "");
+        edit->setAlignment(horizontal | Qt::AlignVCenter);
+        return place(edit, design);
+    }
+
+    QComboBox* dropDownList(QWidget* parent, const char* name, const char* tooltip, QRect design)
+    {
+        auto* box = named(new QComboBox(parent), name, tooltip);
+        box->setEditable(false);
+        return place(box, design);
+    }
+
+    QListWidget* listBox(QWidget* parent, const char* name, QAbstractItemView::SelectionMode mode,
+                         QRect design)
+    {
+        auto* list = named(new QListWidget(parent), name, "");
+        list->setSelectionMode(mode);
+        return place(list, design);
+    }
+
+    QPlainTextEdit* templateEditor(QWidget* parent, const char* name, QRect design)
+    {
+        auto* editor = named(new QPlainTextEdit(parent), name, "");
+        editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        return place(editor, design);
+    }
+
+    QGroupBox* frame(QWidget* parent, const char* name, const char* caption, QRect design)
+    {
+        auto* box = named(new QGroupBox(QString::fromUtf8(caption), parent), name, "");
+        return place(box, design);
+    }
+
+    // The smallest scale, in steps, at which no text of a placed control is cut.
+    double scale(const QTabWidget* tabs, QRect tabsDesign) const
+    {
+        double needed = 1.0;
+        for (const Placed& item : m_placed)
+            needed = std::max(needed, neededScale(item.widget, item.design.size()));
+
+        // The tab strip keeps to the design's strip and holds all eight tabs in one row.
+        const QSize strip = tabs->tabBar()->sizeHint();
+        const int frameWidth = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+        needed = std::max(needed, ratio(strip.height() + frameWidth, kTabPageOrigin.y()));
+        needed = std::max(needed, ratio(strip.width() + 2 * frameWidth, tabsDesign.width()));
+
+        return std::ceil(needed / kScaleStep - 1e-9) * kScaleStep;
+    }
+
+    void apply(double scale) const
+    {
+        for (const Placed& item : m_placed) {
+            const QRect design = item.design.translated(-m_origins.value(item.widget->parentWidget()));
+            const int left = toPixels(design.left(), scale);
+            const int top = toPixels(design.top(), scale);
+            const int right = toPixels(design.left() + design.width(), scale);
+            const int bottom = toPixels(design.top() + design.height(), scale);
+            item.widget->setGeometry(left, top, right - left, bottom - top);
+        }
+    }
+
+private:
+    struct Placed {
+        QWidget* widget;
+        QRect design;
+    };
+
+    template <class W> static W* named(W* widget, const char* name, const char* tooltip)
+    {
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setToolTip(QString::fromUtf8(tooltip));
+        return widget;
+    }
+
+    // The scale at which pixels fit into twips, with a pixel to spare for rounding.
+    static double ratio(int pixels, int twips) { return (pixels + 1) * kTwipsPerPixel / twips; }
+
+    static double neededScale(const QWidget* widget, QSize design)
+    {
+        QSize needed;
+        if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+            // A push button's size hint has a minimum width of its own; only the text must fit.
+            const QStyle* style = button->style();
+            const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                                     style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+            needed = QSize(button->fontMetrics().horizontalAdvance(button->text()) + margins,
+                           button->sizeHint().height());
+        } else if (qobject_cast<const QCheckBox*>(widget)) {
+            needed = widget->sizeHint();
+        } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            if (label->text().isEmpty())
+                return 1.0;
+            needed = label->sizeHint();
+        } else if (qobject_cast<const QGroupBox*>(widget)) {
+            needed = QSize(widget->minimumSizeHint().width(), 0);
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+            // The default text shows whole, between the frame and the box's own text margins.
+            const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+            needed =
+                QSize(edit->fontMetrics().horizontalAdvance(edit->text()) + 2 * (frame + kLineEditMargin),
+                      edit->minimumSizeHint().height());
+        } else if (qobject_cast<const QComboBox*>(widget)) {
+            needed = QSize(0, widget->minimumSizeHint().height());
+        } else {
+            return 1.0;
+        }
+        return std::max(ratio(needed.width(), design.width()), ratio(needed.height(), design.height()));
+    }
+
+    std::vector<Placed> m_placed;
+    QHash<const QWidget*, QPoint> m_origins;
+};
+
+QWidget* addPage(QTabWidget* tabs, Builder& b, const char* name, const char* caption)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    tabs->addTab(page, QString::fromUtf8(caption));
+    b.setOrigin(page, kTabPageOrigin);
+    return page;
+}
+
+void buildMainPage(Builder& b, QWidget* page, MainControls& c)
+{
+    c.txtOutputFile = b.lineEdit(page, "txtOutputFile", "", {105, 450, 5805, 315});
+    c.cmdSaveList = b.button(page, "cmdSaveList", "Save List",
+                             "This is where your created list will be saved", {5970, 450, 945, 330});
+    c.lvwDirectories =
+        b.listBox(page, "lvwDirectories", QAbstractItemView::ExtendedSelection, {105, 825, 6810, 2205});
+    c.cmdSelectDir =
+        b.button(page, "cmdSelectDir", "Add Directory", "Add a directory to scan", {120, 3150, 1470, 330});
+    c.cmdRemoveSelectedDirectories = b.button(page, "cmdRemoveSelectedDirectories", "Remove Selected",
+                                              "Remove the selected directories", {1650, 3150, 1470, 330});
+    c.cmdRemoveAllDirectories = b.button(page, "cmdRemoveAllDirectories", "Remove All",
+                                         "Remove all the directories", {3165, 3150, 1470, 330});
+    c.chkRecurseDirectories =
+        b.checkBox(page, "chkRecurseDirectories", "Recurse Directories", "", false, {4755, 3150, 1845, 345});
+    c.chkRecurseDirectories->setEnabled(false);
+}
+
+void buildTemplatePages(Builder& b, QWidget* header, QWidget* body, QWidget* footer, MainControls& c)
+{
+    c.txtHeader = b.templateEditor(header, "txtHeader", {105, 435, 6810, 3090});
+    c.txtBody = b.templateEditor(body, "txtBody", {105, 435, 6810, 1425});
+    c.lvwCodes = b.listBox(body, "lvwCodes", QAbstractItemView::SingleSelection, {105, 1890, 6810, 1620});
+    c.txtFooter = b.templateEditor(footer, "txtFooter", {105, 435, 6810, 3090});
+}
+
+void buildFindReplacePage(Builder& b, QWidget* page, MainControls& c)
+{
+    // The row reads as a sentence: Replace [find] with [replace] [Add]. The two labels span the
+    // height of the boxes beside them, so their text stands on the boxes' middle line.
+    c.Label2 = b.label(page, "Label2", "Replace", {900, 630, 720, 285}, Qt::AlignRight);
+    c.txtFind = b.lineEdit(page, "txtFind", "", {1650, 630, 1500, 285});
+    c.Label3 = b.label(page, "Label3", "with", {3255, 630, 360, 285}, Qt::AlignHCenter);
+    c.txtReplace = b.lineEdit(page, "txtReplace", "", {3690, 630, 1500, 285});
+    c.cmdAddFindAndReplace = b.button(page, "cmdAddFindAndReplace", "Add",
+                                      "Add the new Find and Replace entry", {5250, 615, 870, 300});
+    c.cmdRemoveSelected = b.button(page, "cmdRemoveSelected", "Remove selected",
+                                   "Remove the selected Find and Replace entries", {105, 1185, 3390, 300});
+    c.cmdRemoveAll = b.button(page, "cmdRemoveAll", "Remove all", "Remove all the Find and Replace entries",
+                              {3525, 1185, 3375, 300});
+    c.lvwFind = b.listBox(page, "lvwFind", QAbstractItemView::SingleSelection, {105, 1515, 3165, 2010});
+    c.Label4 = b.label(page, "Label4", "with", {3300, 2340, 420, 240}, Qt::AlignHCenter);
+    c.lvwReplace =
+        b.listBox(page, "lvwReplace", QAbstractItemView::SingleSelection, {3750, 1515, 3165, 2010});
+}
+
+// One row of a Formatting frame: a centred text box and, to its right, its check box or label.
+struct FormatRow {
+    int top;
+    QLineEdit* MainControls::*edit;
+    const char* editName;
+    const char* text;
+    const char* besideName;
+    const char* besideCaption;
+};
+
+constexpr int kFormatRowHeight = 285;
+constexpr int kFrameWidth = 3285;
+constexpr int kFrameHeight = 2970;
+// Room kept free at a frame's right edge, inside its border.
+constexpr int kFrameInnerMargin = 90;
+
+void buildFormattingPage(Builder& b, QWidget* page, MainControls& c)
+{
+    c.Frame3 = b.frame(page, "Frame3", "Widths", {150, 495, kFrameWidth, kFrameHeight});
+    const FormatRow widths[] = {
+        {315, &MainControls::txtFormattingFilenameWidths, "txtFormattingFilenameWidths", "35",
+         "chkForceFilenameWidths", "Force filename widths"},
+        {660, &MainControls::txtFormattingFilesizeWidths, "txtFormattingFilesizeWidths", "35",
+         "chkFormattingFilesizeWidths", "Force filesize widths"},
+        {1005, &MainControls::txtFormattingFilesizeTotalWidths, "txtFormattingFilesizeTotalWidths", "35",
+         "chkFormattingFilesizeTotalWidths", "Force filesize total widths"},
+        {1350, &MainControls::txtFormattingDirectoryWidth, "txtFormattingDirectoryWidth", "45",
+         "chkForceDirectoryWidths", "Force Directory widths"},
+        {1695, &MainControls::txtFormattingThemeWidth, "txtFormattingThemeWidth", "12", "chkForceThemeWidths",
+         "Force Theme width"},
+    };
+    QCheckBox* MainControls::*const widthBoxes[] = {
+        &MainControls::chkForceFilenameWidths, &MainControls::chkFormattingFilesizeWidths,
+        &MainControls::chkFormattingFilesizeTotalWidths, &MainControls::chkForceDirectoryWidths,
+        &MainControls::chkForceThemeWidths};
+    int row = 0;
+    for (const FormatRow& r : widths) {
+        c.*r.edit =
+            b.lineEdit(c.Frame3, r.editName, r.text, {240, r.top, 465, kFormatRowHeight}, Qt::AlignHCenter);
+        // The check box is centred on its text box.
+        c.*widthBoxes[row++] = b.checkBox(c.Frame3, r.besideName, r.besideCaption, "", false,
+                                          {750, r.top - 30, kFrameWidth - 750 - kFrameInnerMargin, 345});
+    }
+
+    c.Frame2 = b.frame(page, "Frame2", "Formatting", {3585, 495, kFrameWidth, kFrameHeight});
+    const FormatRow formats[] = {
+        {315, &MainControls::txtFormattingFilesize, "txtFormattingFilesize", "###,###,##0", "Label5",
+         "Filesize"},
+        {660, &MainControls::txtFormattingFilesizeTotal, "txtFormattingFilesizeTotal", "###,###,##0",
+         "Label7", "Filesize Total"},
+        {1005, &MainControls::txtFormattingFileNumber, "txtFormattingFileNumber", "000", "Label8",
+         "File Number"},
+        {1350, &MainControls::txtFormattingDate, "txtFormattingDate", "dd/mm/yyyy", "Label9", "Date"},
+        {1695, &MainControls::txtFormattingTime, "txtFormattingTime", "HH:MM", "Label10", "Time"},
+    };
+    QLabel* MainControls::*const formatLabels[] = {&MainControls::Label5, &MainControls::Label7,
+                                                   &MainControls::Label8, &MainControls::Label9,
+                                                   &MainControls::Label10};
+    row = 0;
+    for (const FormatRow& r : formats) {
+        c.*r.edit =
+            b.lineEdit(c.Frame2, r.editName, r.text, {240, r.top, 1185, kFormatRowHeight}, Qt::AlignHCenter);
+        c.*formatLabels[row++] = b.label(c.Frame2, r.besideName, r.besideCaption,
+                                         {1485, r.top + 30, kFrameWidth - 1485 - kFrameInnerMargin, 225});
+    }
+}
+
+void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
+{
+    c.chkInsertHeader = b.checkBox(page, "chkInsertHeader", "Insert header", "", true, {150, 555, 1260, 270});
+    c.chkInsertFooter = b.checkBox(page, "chkInsertFooter", "Insert footer",
+                                   "Attach the contents of the FOOTER tab to the bottom of the created list",
+                                   true, {150, 840, 1200, 270});
+    c.chkViewList =
+        b.checkBox(page, "chkViewList", "View created list",
+                   "View the list once when it has finished being created", true, {150, 1125, 1500, 270});
+    c.chkImagePreview =
+        b.checkBox(page, "chkImagePreview", "Enable Image preview",
+                   "If the currently processed file is an image, then display it in the image preview below",
+                   true, {2010, 555, 2025, 270});
+    c.chkProgressStatus = b.checkBox(
+        page, "chkProgressStatus", "Enable progress status",
+        "Display which file is currently being processed in the status bar at the bottom of the window", true,
+        {2010, 840, 2025, 270});
+
+    c.imgDimensions = b.place(new ImagePreview(page), {150, 1425, 3870, 2040});
+    c.imgDimensions->setObjectName(QStringLiteral("imgDimensions"));
+    c.imgDimensions->setToolTip(QStringLiteral("Image Preview"));
+
+    c.Frame1 = b.frame(page, "Frame1", "Filenames", {4170, 495, 2700, kFrameHeight});
+    const int checkWidth = 2700 - 135 - kFrameInnerMargin;
+    c.chkStripFileExtensions =
+        b.checkBox(c.Frame1, "chkStripFileExtensions", "Strip file extensions",
+                   "Strip all file extensions from the created list", false, {135, 270, checkWidth, 270});
+    c.chkConvertUnderscoresToSpaces =
+        b.checkBox(c.Frame1, "chkConvertUnderscoresToSpaces", "Convert underscores to spaces",
+                   "Convert all filename underscores to spaces", false, {135, 555, checkWidth, 270});
+    c.chkConvert20ToSpace = b.checkBox(c.Frame1, "chkConvert20ToSpace", "Convert %20 to space",
+                                       "Convert 'internet spaces' to true spaces in all filenames", false,
+                                       {135, 840, checkWidth, 270});
+    c.Label1 = b.label(c.Frame1, "Label1", "Convert Case To", {150, 2325, 2430, 225});
+    c.cboConvertCase =
+        b.dropDownList(c.Frame1, "cboConvertCase", "Modify the case of filenames", {135, 2550, 2445, 315});
+}
+
+void buildHelpPage(Builder& b, QWidget* page, MainControls& c)
+{
+    c.Label6 =
+        b.label(page, "Label6", "Not sure what's what? Then read the following for more information ...",
+                {75, 420, 6870, 225}, Qt::AlignHCenter);
+    c.txtHelp = b.place(new QPlainTextEdit(page), {90, 720, 6855, 2820});
+    c.txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    c.txtHelp->setReadOnly(true);
+    c.txtHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    c.txtHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c.txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+} // namespace
+
+void buildMainWindow(QWidget* window, MainControls& c)
+{
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    Builder b;
+
+    c.fraMain = b.place(new QFrame(window), kMainFrame);
+    c.fraMain->setObjectName(QStringLiteral("fraMain"));
+    c.fraMain->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    b.setOrigin(c.fraMain, kMainFrameOrigin);
+
+    const QRect tabsDesign(150, 225, 7035, 3645);
+    c.tabTab = b.place(new QTabWidget(c.fraMain), tabsDesign);
+    c.tabTab->setObjectName(QStringLiteral("tabTab"));
+    c.tabTab->setUsesScrollButtons(false);
+    buildMainPage(b, addPage(c.tabTab, b, "pageMain", "Main"), c);
+    QWidget* header = addPage(c.tabTab, b, "pageHeader", "Header");
+    QWidget* body = addPage(c.tabTab, b, "pageBody", "Body");
+    QWidget* footer = addPage(c.tabTab, b, "pageFooter", "Footer");
+    buildTemplatePages(b, header, body, footer, c);
+    // A doubled ampersand shows as one "&" in a tab: the tab reads Find & Replace.
+    buildFindReplacePage(b, addPage(c.tabTab, b, "pageFindReplace", "Find && Replace"), c);
+    buildFormattingPage(b, addPage(c.tabTab, b, "pageFormatting", "Formatting"), c);
+    buildOptionsPage(b, addPage(c.tabTab, b, "pageOptions", "Options"), c);
+    buildHelpPage(b, addPage(c.tabTab, b, "pageHelp", "Help"), c);
+    c.tabTab->setCurrentIndex(0);
+
+    c.labTheme = b.label(c.fraMain, "labTheme", "Theme", {150, 3915, 540, 315});
+    c.cboTheme = b.dropDownList(c.fraMain, "cboTheme",
+                                "Contains a list of all the themes in Quorva/Themes - each theme contains "
+                                "it's own individual settings",
+                                {780, 3915, 1725, 315});
+    c.cmdThemeNew =
+        b.button(c.fraMain, "cmdThemeNew", "New Theme", "Create a new theme", {2535, 3915, 1095, 315});
+    c.cmdThemeLoad = b.button(c.fraMain, "cmdThemeLoad", "Load Theme", "Load a theme using the file browser",
+                              {3645, 3915, 1095, 315});
+    c.cmdThemeSave = b.button(c.fraMain, "cmdThemeSave", "Save Theme",
+                              "Save the current theme to another directory using the save file browser",
+                              {4755, 3915, 1095, 315});
+    c.cmdDoList = b.button(c.fraMain, "cmdDoList", "Create List",
+                           "Create your list using the specified options!", {5970, 3915, 1215, 315});
+    QFont bold = c.cmdDoList->font();
+    bold.setBold(true);
+    c.cmdDoList->setFont(bold);
+
+    // The status line sits on the window itself, below the frame, and ends at the window's edge.
+    c.labStatus = b.label(window, "labStatus", "Waiting ...", {60, 4335, 7290, kClientHeight - 4335});
+    c.labStatus->setToolTip(QStringLiteral("The status line..."));
+
+    const double scale = b.scale(c.tabTab, tabsDesign);
+    b.apply(scale);
+    window->setFixedSize(toPixels(kClientWidth, scale), toPixels(kClientHeight, scale));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What happens when the current tab of the main window changes: the tab's status text, and the
+// help text loaded while the Help tab is current.
+
+#include "ProgramFolder.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QPlainTextEdit;
+class QTabWidget;
+struct MainControls;
+
+class TabChange : public QObject {
+    Q_OBJECT
+public:
+    TabChange(MainControls& c, ProgramFolder folder, std::function<void(const QString&)> status,
+              QObject* parent = nullptr);
+
+    // The status text for a tab caption (exact comparison); empty for a caption without one.
+    static QString statusTextFor(const QString& caption);
+
+private:
+    void tabChanged(int index);
+
+    QTabWidget* m_tabs;
+    QPlainTextEdit* m_help;
+    ProgramFolder m_folder;
+    std::function<void(const QString&)> m_status;
+    int m_previousIndex;
+};
+
+// A caption or status text as the user sees it: every doubled "&&" shows as one "&". A single
+// "&" is left alone, so a path such as "/music/Rock & Roll/" in a status text reads as it is.
+QString displayCaption(const QString& caption);
