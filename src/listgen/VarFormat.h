@@ -6,7 +6,13 @@
 #include <QDateTime>
 #include <QString>
 
-// A format string parsed once; cheap to apply many times.
+#include <memory>
+
+// A format string parsed once; cheap to apply many times and cheap to copy (the parsed form is shared).
+// Each section decides on its own whether it is a number format or a date format: a section with a
+// digit placeholder ("0" or "#") is a number format, otherwise one with a date or time code is a date
+// format. A number given to a date format is read as a date serial (days since 30 December 1899, the
+// fraction being the time of day); a date given to a number format is formatted as its serial.
 class FormatString {
 public:
     FormatString();
@@ -16,15 +22,17 @@ public:
     FormatString& operator=(const FormatString&);
 
     const QString& source() const;
-    // Formats a number (rounding half away from zero).
+    // Formats a number (rounding half away from zero). NaN gives "NaN", infinities "Infinity" and
+    // "-Infinity".
     QString number(double value) const;
     // Formats a date and time. A date of 30 December 1899 is the zero date of a time of day.
+    // Milliseconds are dropped; an invalid value counts as the zero date at midnight.
     QString dateTime(const QDateTime& value) const;
 
 private:
     struct Compiled;
     QString m_source;
-    Compiled* m_compiled = nullptr;
+    std::shared_ptr<const Compiled> m_compiled;
 };
 
 // One-off helpers.
