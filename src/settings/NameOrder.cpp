@@ -6,7 +6,7 @@
 
 namespace {
 struct Keyed {
-    QString folded; // case-folded text of the name
+    QByteArray folded; // the case-folded name as UTF-8: byte order is code point order
     QByteArray raw;
 };
 } // namespace
@@ -17,7 +17,7 @@ void sortNamesStable(QList<QByteArray>& names)
     std::vector<Keyed> keyed;
     keyed.reserve(names.size());
     for (QByteArray& name : names)
-        keyed.push_back({QString::fromUtf8(name).toCaseFolded(), std::move(name)});
+        keyed.push_back({QString::fromUtf8(name).toCaseFolded().toUtf8(), std::move(name)});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         const int c = a.folded.compare(b.folded);
         return c != 0 ? c < 0 : a.raw < b.raw;
