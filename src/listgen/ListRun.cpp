@@ -3,9 +3,7 @@
 #include "ListRun.h"
 
 #include "DirectoryListing.h"
-#include "IniFile.h"
 #include "RunHost.h"
-#include "TextDecoding.h"
 #include "VarFormat.h"
 
 #include <QFile>
@@ -14,16 +12,6 @@ namespace {
 
 const QString kStatusNumberFormat = QStringLiteral("#,###,##0");
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
-
-QString storedTemplate(const QString& section, const QString& key, const QString& themeFile)
-{
-    // Read whole: a header or footer longer than one profile read must not be cut.
-    if (themeFile.isEmpty())
-        return {};
-    QString text = INI::ReadIniWhole(section, key, QString(), themeFile);
-    text.replace(QChar(0x00AC), QLatin1String("\r\n"));
-    return text;
-}
 
 } // namespace
 
@@ -98,10 +86,9 @@ void ListRun::run()
             m_writeError = state->output.errorString();
     };
 
-    const QString themeFile = m_host.themeFile();
     if (m_host.insertHeader()) {
         QString noFile;
-        write(m_expander.ProcessString(storedTemplate("Header", "Header", themeFile), noFile, 0, 0.0,
+        write(m_expander.ProcessString(m_host.storedHeader(), noFile, 0, 0.0,
                                        currentDirectory, nullptr, m_host.expansionOptions(), m_errors));
     }
 
@@ -139,7 +126,7 @@ void ListRun::run()
 
     if (m_host.insertFooter()) {
         QString noFile;
-        write(m_expander.ProcessString(storedTemplate("Footer", "Footer", themeFile), noFile, fileNumber,
+        write(m_expander.ProcessString(m_host.storedFooter(), noFile, fileNumber,
                                        totalSize, currentDirectory, nullptr, m_host.expansionOptions(),
                                        m_errors));
     }

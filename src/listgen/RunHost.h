@@ -29,7 +29,9 @@ public:
     virtual int directoryCount() = 0;
     virtual QString directoryEntry(int index) = 0;
     virtual QString outputFile() = 0;
-    virtual QString themeFile() = 0; // ThemeINI
+    // The stored Header and Footer of the current theme, "¬" turned into CR LF, read whole.
+    virtual QString storedHeader() = 0;
+    virtual QString storedFooter() = 0;
     virtual QString bodyTemplate() = 0; // line ends as CR LF
     virtual bool insertHeader() = 0;
     virtual bool insertFooter() = 0;

@@ -1,14 +1,136 @@
-// Placeholder for the DirectoryListEditor of the main window.
+// The directory list and the list file on the Main page.
 
 #include "DirectoryListEditor.h"
 
+#include "Dialogs.h"
+#include "DirectoryListFile.h"
+#include "IniFile.h"
+#include "SettingsKeys.h"
 #include "WMain.h"
 
-DirectoryListEditor::DirectoryListEditor(WMain& window) : QObject(&window), m_window(window) {}
+#include <QDir>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
 
-void DirectoryListEditor::LoadDirectories() {}
+namespace {
+
+// Status texts write one displayed "&" as "&&": a path shows on the status line as it is.
+QString statusText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
+DirectoryListEditor::DirectoryListEditor(WMain& window) : QObject(&window), m_window(window)
+{
+    const MainControls& c = m_window.controls();
+    connect(c.cmdSelectDir, &QPushButton::clicked, this, &DirectoryListEditor::cmdSelectDirClick);
+    connect(c.cmdRemoveSelectedDirectories, &QPushButton::clicked, this,
+            &DirectoryListEditor::cmdRemoveSelectedDirectoriesClick);
+    connect(c.cmdRemoveAllDirectories, &QPushButton::clicked, this,
+            &DirectoryListEditor::cmdRemoveAllDirectoriesClick);
+    connect(c.cmdSaveList, &QPushButton::clicked, this, &DirectoryListEditor::cmdSaveListClick);
+    // A double-click anywhere in the list edits the current row, also below the last row.
+    c.lvwDirectories->viewport()->installEventFilter(this);
+}
+
+void DirectoryListEditor::LoadDirectories()
+{
+    QListWidget* list = m_window.controls().lvwDirectories;
+    list->addItems(readDirectoryList(m_window.programFolder().dirsFile()));
+}
 
 bool DirectoryListEditor::SaveDirectories()
 {
-    return true;
+    const QListWidget* list = m_window.controls().lvwDirectories;
+    QStringList entries;
+    entries.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        entries.append(list->item(i)->text());
+
+    const QString path = m_window.programFolder().dirsFile();
+    QString reason;
+    if (writeDirectoryList(path, entries, &reason))
+        return true;
+    // The list on screen stays as it is; the file keeps its old content.
+    m_window.Status(statusText(QStringLiteral("The directory list could not be saved to ") + path +
+                               QStringLiteral(": ") + reason + QLatin1Char('.')));
+    return false;
+}
+
+bool DirectoryListEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        watched == m_window.controls().lvwDirectories->viewport())
+        editCurrentDirectory();
+    return QObject::eventFilter(watched, event);
+}
+
+void DirectoryListEditor::cmdSelectDirClick()
+{
+    QString path = DialogLayer::current().pickFolder(
+        &m_window, QStringLiteral("Select the folder to list the contents of..."), QDir::homePath());
+    if (path.isEmpty()) {
+        m_window.Status(QStringLiteral("No directory selected..."));
+        return;
+    }
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    m_window.controls().lvwDirectories->addItem(path);
+    m_window.Status(
+        statusText(QStringLiteral("Added directory to scan list: ") + path + QStringLiteral(" ...")));
+    SaveDirectories();
+}
+
+void DirectoryListEditor::editCurrentDirectory()
+{
+    QListWidgetItem* item = m_window.controls().lvwDirectories->currentItem();
+    if (!item)
+        return;
+    const QString answer =
+        DialogLayer::current().promptText(&m_window, QStringLiteral("Enter or modify the selected path..."),
+                                          QStringLiteral("Edit path..."), item->text());
+    // The edit reaches Dirs.txt with the next add or removal.
+    if (!answer.isEmpty())
+        item->setText(answer);
+}
+
+void DirectoryListEditor::cmdRemoveSelectedDirectoriesClick()
+{
+    QListWidget* list = m_window.controls().lvwDirectories;
+    for (int i = list->count() - 1; i >= 0; --i)
+        if (list->item(i)->isSelected())
+            delete list->takeItem(i);
+    SaveDirectories();
+}
+
+void DirectoryListEditor::cmdRemoveAllDirectoriesClick()
+{
+    if (!DialogLayer::current().askYesNo(&m_window, QStringLiteral("Remove All..."),
+                                         QStringLiteral("Remove all the directories?")))
+        return;
+    m_window.controls().lvwDirectories->clear();
+    SaveDirectories();
+}
+
+void DirectoryListEditor::cmdSaveListClick()
+{
+    QLineEdit* output = m_window.controls().txtOutputFile;
+    const QString path =
+        DialogLayer::current().pickSaveFile(&m_window, QStringLiteral("Save the created list as..."),
+                                            m_window.programFolder().downloadFolder(), output->text());
+    if (path.isEmpty()) {
+        m_window.Status(QStringLiteral("No new filename for list entered - keeping old filename."));
+        return;
+    }
+    output->setText(path);
+    m_window.Status(
+        statusText(QStringLiteral("New list filename entered: ") + path + QStringLiteral(" ...")));
+    INI::WriteIni(settingSection(Setting::SaveList), settingName(Setting::SaveList), output->text(),
+                  m_window.programFolder().iniFile());
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Placeholder for the DirectoryListEditor of the main window.
+// The directory list on the Main page: adding, editing and removing directories, keeping
+// Settings/Dirs.txt in step with the list, and choosing the list file with the save dialog.
 
 #include <QObject>
 
@@ -15,6 +16,15 @@ public:
     // Writes the directory list to Dirs.txt; false (and a status line) when it could not.
     bool SaveDirectories();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void cmdSelectDirClick();
+    void editCurrentDirectory();
+    void cmdRemoveSelectedDirectoriesClick();
+    void cmdRemoveAllDirectoriesClick();
+    void cmdSaveListClick();
+
     WMain& m_window;
 };

@@ -1,14 +1,286 @@
-// Placeholder start-up and shut-down.
+// Start-up and shut-down: the main window comes up from the settings file and the current theme,
+// in a fixed order, and writes its settings back when it closes.
 
 #include "Startup.h"
 
+#include "DirectoryListEditor.h"
+#include "IniFile.h"
+#include "Misc.h"
+#include "SettingsKeys.h"
+#include "TagReferenceList.h"
+#include "ThemeController.h"
 #include "WMain.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#define QUORVA_STRINGIFY_TOKEN(x) #x
+#define QUORVA_STRINGIFY(x) QUORVA_STRINGIFY_TOKEN(x)
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+// Far beyond any screen; keeps the conversion to pixels inside the range of int.
+constexpr double kMostPixels = 1.0e6;
+
+QString readSetting(Setting id, const QString& file, const QString& def)
+{
+    return INI::ReadIni(settingSection(id), settingName(id), def, file);
+}
+
+QString readSetting(Setting id, const QString& file)
+{
+    return readSetting(id, file, settingDefault(id));
+}
+
+void writeSetting(Setting id, const QString& value, const QString& file)
+{
+    // A write that fails (no Settings folder, a read-only file) is lost without a message: the
+    // controls still hold the values for the rest of the session.
+    INI::WriteIni(settingSection(id), settingName(id), value, file);
+}
+
+// The version numbers as plain integers, also when CMake hands one over with a leading zero.
+int versionNumber(const char* text)
+{
+    return QByteArray(text).toInt();
+}
+
+QString caption()
+{
+    return QStringLiteral("Quorva v") +
+           QString::number(versionNumber(QUORVA_STRINGIFY(QUORVA_VERSION_MAJOR))) + QLatin1Char('.') +
+           QString::number(versionNumber(QUORVA_STRINGIFY(QUORVA_VERSION_MINOR))) +
+           QStringLiteral(" - Alpha release.");
+}
+
+// A whole stored text read as a number: "." as the decimal point, or the user's own.
+std::optional<double> wholeNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    double value = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok) {
+        QLocale user = QLocale::system();
+        user.setNumberOptions(QLocale::RejectGroupSeparator);
+        value = user.toDouble(trimmed, &ok);
+    }
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The shortest decimal text of a single-precision number, whole numbers without a point.
+QString singleText(float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return QString::number(double(value));
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+// The decimal text of a number as the width box shows it: "12", "1.5".
+QString numberText(double value)
+{
+    if (value == 0.0)
+        value = 0.0; // no "-0"
+    return QString::number(value, 'g', 15);
+}
+
+// Stored check-box states: 0 unchecked, 1 checked, 2 partly checked.
+Qt::CheckState checkStateFrom(double stored)
+{
+    const double value = std::nearbyint(stored); // half to even
+    if (value == 1.0)
+        return Qt::Checked;
+    if (value == 2.0)
+        return Qt::PartiallyChecked;
+    return Qt::Unchecked;
+}
+
+void setCheckBox(QCheckBox* box, const QString& stored, Setting id)
+{
+    double value = std::nearbyint(leadingNumber(stored));
+    if (!(value >= 0.0 && value <= 2.0))
+        value = leadingNumber(settingDefault(id));
+    box->setCheckState(checkStateFrom(value));
+}
+
+QString checkBoxText(const QCheckBox* box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return QStringLiteral("1");
+    case Qt::PartiallyChecked:
+        return QStringLiteral("2");
+    case Qt::Unchecked:
+        break;
+    }
+    return QStringLiteral("0");
+}
+
+// Twips and pixels, at the primary screen's logical resolution, the same for reading and writing.
+struct ScreenScale {
+    double dpiX = 96.0;
+    double dpiY = 96.0;
+};
+
+ScreenScale screenScale()
+{
+    ScreenScale s;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        s.dpiX = screen->logicalDotsPerInchX();
+        s.dpiY = screen->logicalDotsPerInchY();
+    }
+    return s;
+}
+
+std::optional<int> twipsToPixels(double twips, double dpi)
+{
+    const double pixels = std::round(twips * dpi / kTwipsPerInch);
+    if (!(std::fabs(pixels) <= kMostPixels))
+        return std::nullopt;
+    return int(pixels);
+}
+
+float pixelsToTwips(int pixels, double dpi)
+{
+    return float(pixels * kTwipsPerInch / dpi);
+}
+
+bool onSomeScreen(const QRect& place)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return true;
+    for (const QScreen* screen : screens)
+        if (screen->availableGeometry().intersects(place))
+            return true;
+    return false;
+}
+
+// The stored left and top edges in twips; the window centred on the primary screen by default,
+// for a value that is not a number, and for a place where no screen would show any of it.
+void placeWindow(WMain& window, const QString& iniFile)
+{
+    const ScreenScale scale = screenScale();
+    // Created before it is shown, the window knows its frame where the platform tells it early,
+    // so the whole window is centred, not only its client area.
+    window.winId();
+    const QSize size = window.frameGeometry().size();
+    QRect screen(0, 0, size.width(), size.height());
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screen = primary->geometry();
+
+    const float centreX =
+        float((screen.x() + screen.width() / 2.0 - size.width() / 2.0) * kTwipsPerInch / scale.dpiX);
+    const float centreY =
+        float((screen.y() + screen.height() / 2.0 - size.height() / 2.0) * kTwipsPerInch / scale.dpiY);
+    const std::optional<int> centreLeft = twipsToPixels(centreX, scale.dpiX);
+    const std::optional<int> centreTop = twipsToPixels(centreY, scale.dpiY);
+
+    auto edge = [&](Setting id, float centre, double dpi, std::optional<int> fallback) {
+        const std::optional<double> twips = wholeNumber(readSetting(id, iniFile, singleText(centre)));
+        std::optional<int> pixels = twips ? twipsToPixels(float(*twips), dpi) : std::nullopt;
+        return pixels ? *pixels : fallback.value_or(0);
+    };
+    QPoint place(edge(Setting::MainX, centreX, scale.dpiX, centreLeft),
+                 edge(Setting::MainY, centreY, scale.dpiY, centreTop));
+    if (!onSomeScreen(QRect(place, size)))
+        place = QPoint(centreLeft.value_or(0), centreTop.value_or(0));
+    window.move(place);
+}
+
+void selectTab(QTabWidget* tabs, const QString& stored)
+{
+    int index = 0;
+    if (const std::optional<double> value = wholeNumber(stored)) {
+        const double rounded = std::nearbyint(*value);
+        if (rounded >= 0.0 && rounded < tabs->count())
+            index = int(rounded);
+    }
+    tabs->setCurrentIndex(index);
+}
+
+void readThemeOptions(MainControls& c, const QString& themeIni)
+{
+    // Without a current theme every option takes its default.
+    auto stored = [&themeIni](Setting id) {
+        return themeIni.isEmpty() ? settingDefault(id) : readSetting(id, themeIni);
+    };
+    setCheckBox(c.chkInsertHeader, stored(Setting::InsertHeader), Setting::InsertHeader);
+    setCheckBox(c.chkInsertFooter, stored(Setting::InsertFooter), Setting::InsertFooter);
+    setCheckBox(c.chkStripFileExtensions, stored(Setting::StripFileExtensions), Setting::StripFileExtensions);
+    setCheckBox(c.chkConvertUnderscoresToSpaces, stored(Setting::ConvertUnderscoresToSpaces),
+                Setting::ConvertUnderscoresToSpaces);
+    setCheckBox(c.chkConvert20ToSpace, stored(Setting::Convert20ToSpace), Setting::Convert20ToSpace);
+    setCheckBox(c.chkForceFilenameWidths, stored(Setting::ForceFilenameWidths), Setting::ForceFilenameWidths);
+    c.txtFormattingFilenameWidths->setText(
+        numberText(leadingNumber(stored(Setting::ForceFilenameWidthsValue))));
+}
+
+} // namespace
 
 std::unique_ptr<WMain> startQuorva(const ProgramFolder& folder)
 {
     auto window = std::make_unique<WMain>(folder);
+    MainControls& c = window->controls();
+
+    window->setWindowTitle(caption());
+    const QString iniFile = folder.iniFile();
+
+    placeWindow(*window, iniFile);
+    selectTab(c.tabTab, readSetting(Setting::SelectedTab, iniFile));
+    // Read whole: a long path cut to the profile read limit would name another file.
+    c.txtOutputFile->setText(INI::ReadIniWhole(settingSection(Setting::SaveList),
+                                               settingName(Setting::SaveList), defaultListFile(), iniFile));
+    setCheckBox(c.chkViewList, readSetting(Setting::ViewList, iniFile), Setting::ViewList);
+    setCheckBox(c.chkImagePreview, readSetting(Setting::EnableImagePreview, iniFile),
+                Setting::EnableImagePreview);
+    setCheckBox(c.chkProgressStatus, readSetting(Setting::EnableProgressStatus, iniFile),
+                Setting::EnableProgressStatus);
+
     window->show();
+
+    window->tagReference().DisplayCodes();
+    window->themes().LoadThemes();
+    window->directories().LoadDirectories();
+    readThemeOptions(c, window->ThemeINI());
     return window;
 }
 
-void saveMainWindow(WMain&) {}
+void saveMainWindow(WMain& window)
+{
+    const MainControls& c = window.controls();
+    const QString iniFile = window.programFolder().iniFile();
+    const QString themeIni = window.ThemeINI();
+    auto writeTheme = [&themeIni](Setting id, const QString& value) {
+        if (!themeIni.isEmpty())
+            writeSetting(id, value, themeIni);
+    };
+
+    writeSetting(Setting::SelectedTab, QString::number(c.tabTab->currentIndex()), iniFile);
+    writeTheme(Setting::InsertHeader, checkBoxText(c.chkInsertHeader));
+    writeTheme(Setting::InsertFooter, checkBoxText(c.chkInsertFooter));
+    writeSetting(Setting::ViewList, checkBoxText(c.chkViewList), iniFile);
+    writeSetting(Setting::EnableImagePreview, checkBoxText(c.chkImagePreview), iniFile);
+    writeSetting(Setting::EnableProgressStatus, checkBoxText(c.chkProgressStatus), iniFile);
+    writeTheme(Setting::StripFileExtensions, checkBoxText(c.chkStripFileExtensions));
+    writeTheme(Setting::ConvertUnderscoresToSpaces, checkBoxText(c.chkConvertUnderscoresToSpaces));
+    writeTheme(Setting::Convert20ToSpace, checkBoxText(c.chkConvert20ToSpace));
+    writeTheme(Setting::ForceFilenameWidths, checkBoxText(c.chkForceFilenameWidths));
+    writeTheme(Setting::ForceFilenameWidthsValue, c.txtFormattingFilenameWidths->text());
+
+    const ScreenScale scale = screenScale();
+    writeSetting(Setting::MainX, singleText(pixelsToTwips(window.x(), scale.dpiX)), iniFile);
+    writeSetting(Setting::MainY, singleText(pixelsToTwips(window.y(), scale.dpiY)), iniFile);
+}

@@ -9,6 +9,7 @@
 #include "TabChange.h"
 #include "TagReferenceList.h"
 #include "ThemeController.h"
+#include "StoredTemplate.h"
 #include "WViewer.h"
 #include "Dialogs.h"
 
@@ -158,6 +159,16 @@ QString WMain::directoryEntry(int index)
 QString WMain::outputFile()
 {
     return m_c.txtOutputFile->text();
+}
+
+QString WMain::storedHeader()
+{
+    return storedThemeTemplate(m_themeIni, ThemeKeys::Header);
+}
+
+QString WMain::storedFooter()
+{
+    return storedThemeTemplate(m_themeIni, ThemeKeys::Footer);
 }
 
 bool WMain::insertHeader()

@@ -72,7 +72,8 @@ private:
     int directoryCount() override;
     QString directoryEntry(int index) override;
     QString outputFile() override;
-    QString themeFile() override { return m_themeIni; }
+    QString storedHeader() override;
+    QString storedFooter() override;
     QString bodyTemplate() override { return m_bodyTemplate; }
     bool insertHeader() override;
     bool insertFooter() override;

@@ -5,6 +5,7 @@
 #include "RunHost.h"
 
 #include "IniFile.h"
+#include "StoredTemplate.h"
 #include "TestFolder.h"
 
 #include <QLocale>
@@ -50,7 +51,8 @@ public:
     int directoryCount() override { return int(directories.size()); }
     QString directoryEntry(int index) override { return directories.value(index); }
     QString outputFile() override { return output; }
-    QString themeFile() override { return theme; }
+    QString storedHeader() override { return storedThemeTemplate(theme, ThemeKeys::Header); }
+    QString storedFooter() override { return storedThemeTemplate(theme, ThemeKeys::Footer); }
     QString bodyTemplate() override { return body; }
     bool insertHeader() override { return header; }
     bool insertFooter() override { return footer; }

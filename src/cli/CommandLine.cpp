@@ -1,0 +1,116 @@
+// Parsing of the command line.
+
+#include "CommandLine.h"
+
+namespace {
+
+// The value of an option given as "--name value" or "--name=value".
+bool takeValue(const QStringList& args, int& i, const QString& name, QString& value, QString& error)
+{
+    const QString& arg = args[i];
+    if (arg.startsWith(name + QLatin1Char('='))) {
+        value = arg.mid(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) {
+        error = QStringLiteral("%1 needs a value").arg(name);
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool isOption(const QString& arg, const QString& name)
+{
+    return arg == name || arg.startsWith(name + QLatin1Char('='));
+}
+
+} // namespace
+
+CommandLineRequest parseCommandLine(const QStringList& arguments)
+{
+    CommandLineRequest request;
+    if (arguments.isEmpty())
+        return request;
+
+    bool createList = false;
+    bool help = false;
+    bool version = false;
+    auto invalid = [&request](const QString& error) {
+        request.action = CommandLineRequest::Action::Invalid;
+        request.error = error;
+        return request;
+    };
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        QString value;
+        if (arg == QLatin1String("--create-list")) {
+            createList = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            help = true;
+        } else if (arg == QLatin1String("--version")) {
+            version = true;
+        } else if (arg == QLatin1String("--quiet") || arg == QLatin1String("-q")) {
+            request.quiet = true;
+        } else if (isOption(arg, QStringLiteral("--theme"))) {
+            if (!takeValue(arguments, i, QStringLiteral("--theme"), request.theme, request.error))
+                return invalid(request.error);
+            if (request.theme.isEmpty())
+                return invalid(QStringLiteral("--theme needs a theme name"));
+        } else if (isOption(arg, QStringLiteral("--output"))) {
+            if (!takeValue(arguments, i, QStringLiteral("--output"), request.output, request.error))
+                return invalid(request.error);
+            if (request.output.isEmpty())
+                return invalid(QStringLiteral("--output needs a file name"));
+        } else if (isOption(arg, QStringLiteral("--dir"))) {
+            if (!takeValue(arguments, i, QStringLiteral("--dir"), value, request.error))
+                return invalid(request.error);
+            if (value.isEmpty())
+                return invalid(QStringLiteral("--dir needs a directory"));
+            request.directories.append(value);
+        } else if (isOption(arg, QStringLiteral("--option"))) {
+            if (!takeValue(arguments, i, QStringLiteral("--option"), value, request.error))
+                return invalid(request.error);
+            const qsizetype eq = value.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                return invalid(QStringLiteral("--option needs CONTROL=VALUE, not \"%1\"").arg(value));
+            request.controls.append({value.left(eq), value.mid(eq + 1)});
+        } else {
+            return invalid(QStringLiteral("unknown argument \"%1\"").arg(arg));
+        }
+    }
+    if (help)
+        request.action = CommandLineRequest::Action::Help;
+    else if (version)
+        request.action = CommandLineRequest::Action::Version;
+    else if (createList)
+        request.action = CommandLineRequest::Action::CreateList;
+    else
+        return invalid(QStringLiteral("nothing to do: give --create-list"));
+    return request;
+}
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Usage: quorva                      start the window program\n"
+        "       quorva --create-list [--theme NAME] [--output FILE] [--dir DIR]...\n"
+        "                            [--option CONTROL=VALUE]... [--quiet]\n"
+        "       quorva --help | --version\n"
+        "\n"
+        "Creates a list without any window, from the settings, the themes and the directory\n"
+        "list of the program folder, exactly as \"Create List\" in the window would.\n"
+        "\n"
+        "  --theme NAME            use this theme instead of the selected one\n"
+        "  --output FILE           write the list here instead of the stored list file\n"
+        "  --dir DIR               list this directory (repeatable) instead of the stored ones;\n"
+        "                          end it with \"/\" to list every file in it\n"
+        "  --option CONTROL=VALUE  set a control of the window for this run only, by its name:\n"
+        "                          txtFormattingDate=yyyy-mm-dd, chkStripFileExtensions=1,\n"
+        "                          cboConvertCase=\"Initial Caps\", txtBody=\"%filename\" ...\n"
+        "                          (lvwFind and lvwReplace take one pair entry per use)\n"
+        "  --quiet                 print only failures\n"
+        "\n"
+        "Nothing in the program folder is changed. Exit status: 0 list written, 1 list written\n"
+        "with tag errors, 2 bad arguments or list not written, 130/143 interrupted.\n");
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The command line: "quorva --create-list ..." writes a list without any window, from the same
+// engine and the same program folder as the window.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+struct CommandLineRequest {
+    enum class Action { Window, CreateList, Help, Version, Invalid };
+    Action action = Action::Window;
+    QString theme;                               // --theme, empty when not given
+    QString output;                              // --output, empty when not given
+    QStringList directories;                     // --dir, in order
+    QList<QPair<QString, QString>> controls;     // --option CONTROL=VALUE, in order
+    bool quiet = false;
+    QString error;                               // what is wrong with the arguments
+};
+
+// Parses the arguments after the program name. No arguments: the window program.
+CommandLineRequest parseCommandLine(const QStringList& arguments);
+
+// The usage text printed by --help and after a bad argument.
+QString usageText();

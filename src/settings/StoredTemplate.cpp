@@ -1,0 +1,13 @@
+// Stored templates, read whole: a template longer than one profile read must not be cut.
+
+#include "StoredTemplate.h"
+
+#include "IniFile.h"
+
+QString storedThemeTemplate(const QString& themeFile, const ThemeKey& key)
+{
+    if (themeFile.isEmpty())
+        return {};
+    return ThemeFile::decodeLineBreaks(INI::ReadIniWhole(key.section, key.key, key.fallback, themeFile),
+                                       u"\r\n");
+}

@@ -1,0 +1,389 @@
+// Tests of the directory list on the Main page and its file Settings/Dirs.txt, and of choosing
+// the list file: on the real window, started as the program starts it.
+
+#include "DirectoryListEditor.h"
+#include "IniFile.h"
+#include "ScriptedDialogs.h"
+#include "Startup.h"
+#include "TestFolder.h"
+#include "WMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kDirs = QStringLiteral("Settings/Dirs.txt");
+
+QStringList rows(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+class TestDirectoryList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void loadReadsEveryLine_data();
+    void loadReadsEveryLine();
+    void loadAppends();
+    void addDirectory_data();
+    void addDirectory();
+    void addCancelled();
+    void editByDoubleClick_data();
+    void editByDoubleClick();
+    void doubleClickWithoutCurrentRowDoesNothing();
+    void removeSelectedKeepsTheOthersInOrder();
+    void removeSelectedWithNothingSelectedStillSaves();
+    void removeAll_data();
+    void removeAll();
+    void saveListChosen();
+    void saveListCancelled();
+    void unwritableDirsFile_data();
+    void unwritableDirsFile();
+
+private:
+    void start() { m_window = startQuorva(ProgramFolder(m_folder->path())); }
+    QListWidget* list() { return m_window->controls().lvwDirectories; }
+    QString status() { return m_window->controls().labStatus->text(); }
+    QString iniValue(const QString& section, const QString& key)
+    {
+        return INI::ReadIni(section, key, QStringLiteral("<missing>"),
+                            m_folder->filePath("Settings/Quorva.ini"));
+    }
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<WMain> m_window;
+};
+
+void TestDirectoryList::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+}
+
+void TestDirectoryList::cleanup()
+{
+    m_window.reset();
+    m_dialogs.reset();
+    m_folder.reset();
+}
+
+void TestDirectoryList::loadReadsEveryLine_data()
+{
+    QTest::addColumn<QByteArray>("file"); // a null array: no Dirs.txt at all
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("CR LF") << QByteArray("/a/\r\n/b/\r\n") << QStringList{"/a/", "/b/"};
+    QTest::newRow("CR") << QByteArray("/a/\r/b/\r") << QStringList{"/a/", "/b/"};
+    QTest::newRow("LF") << QByteArray("/a/\n/b/\n") << QStringList{"/a/", "/b/"};
+    QTest::newRow("no end after the last line")
+        << QByteArray("/a/\r\n/b/\r/c/\n/d") << QStringList{"/a/", "/b/", "/c/", "/d"};
+    QTest::newRow("duplicates stay") << QByteArray("/x/\r\n/y/\r\n/x/\r\n")
+                                     << QStringList{"/x/", "/y/", "/x/"};
+    QTest::newRow("empty lines are empty entries")
+        << QByteArray("/a/\r\n\r\n\n/b/\r\n") << QStringList{"/a/", "", "", "/b/"};
+    QTest::newRow("typed paths as they are")
+        << QByteArray(" /with blank \r\nrelative\r\n") << QStringList{" /with blank ", "relative"};
+    QTest::newRow("empty file") << QByteArray("") << QStringList{};
+    QTest::newRow("no file") << QByteArray() << QStringList{};
+}
+
+void TestDirectoryList::loadReadsEveryLine()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, expected);
+    if (!file.isNull())
+        m_folder->write(kDirs, file);
+
+    start();
+
+    QCOMPARE(rows(list()), expected);
+    // Loading never rewrites the file.
+    QCOMPARE(m_folder->exists(kDirs), !file.isNull());
+    QCOMPARE(m_folder->read(kDirs), file.isNull() ? QByteArray() : file);
+}
+
+void TestDirectoryList::loadAppends()
+{
+    m_folder->write(kDirs, "/a/\r\n");
+    start();
+    m_window->directories().LoadDirectories();
+    QCOMPARE(rows(list()), (QStringList{"/a/", "/a/"}));
+}
+
+void TestDirectoryList::addDirectory_data()
+{
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("a slash is appended") << "/data/music"
+                                         << "/data/music/";
+    QTest::newRow("the root stays as it is") << "/"
+                                             << "/";
+    QTest::newRow("a closing slash is kept") << "/data/x/"
+                                             << "/data/x/";
+    QTest::newRow("an ampersand shows as it is") << "/data/Rock & Roll"
+                                                 << "/data/Rock & Roll/";
+    QTest::newRow("the same as an existing row") << "/first"
+                                                 << "/first/";
+}
+
+void TestDirectoryList::addDirectory()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, stored);
+    m_folder->write(kDirs, "/first/\n");
+    start();
+    m_dialogs->textAnswers.enqueue(picked);
+
+    QTest::mouseClick(m_window->controls().cmdSelectDir, Qt::LeftButton);
+
+    QCOMPARE(m_dialogs->calls.size(), 1);
+    QCOMPARE(m_dialogs->calls[0].kind, QStringLiteral("pickFolder"));
+    QCOMPARE(m_dialogs->calls[0].title, QStringLiteral("Select the folder to list the contents of..."));
+    QCOMPARE(m_dialogs->calls[0].text, QDir::homePath());
+    QCOMPARE(rows(list()), (QStringList{"/first/", stored}));
+    QCOMPARE(status(), "Added directory to scan list: " + stored + " ...");
+    QCOMPARE(m_folder->read(kDirs), "/first/\r\n" + stored.toUtf8() + "\r\n");
+}
+
+void TestDirectoryList::addCancelled()
+{
+    m_folder->write(kDirs, "/first/\n");
+    start();
+
+    m_window->controls().cmdSelectDir->click();
+
+    QCOMPARE(m_dialogs->count("pickFolder"), 1);
+    QCOMPARE(status(), QStringLiteral("No directory selected..."));
+    QCOMPARE(rows(list()), QStringList{"/first/"});
+    QCOMPARE(m_folder->read(kDirs), QByteArray("/first/\n"));
+}
+
+void TestDirectoryList::editByDoubleClick_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("typed path kept exactly") << "/tmp/Edited"
+                                             << "/tmp/Edited";
+    QTest::newRow("cancel changes nothing") << ""
+                                            << "/b/";
+}
+
+void TestDirectoryList::editByDoubleClick()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, expected);
+    m_folder->write(kDirs, "/a/\r\n/b/\r\n/c/\r\n");
+    start();
+    if (!answer.isEmpty())
+        m_dialogs->textAnswers.enqueue(answer);
+
+    // A double-click starts with a press, which makes the row current.
+    const QRect row = list()->visualItemRect(list()->item(1));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, row.center());
+
+    QCOMPARE(m_dialogs->calls.size(), 1);
+    QCOMPARE(m_dialogs->calls[0].kind, QStringLiteral("promptText"));
+    QCOMPARE(m_dialogs->calls[0].text, QStringLiteral("Enter or modify the selected path..."));
+    QCOMPARE(m_dialogs->calls[0].title, QStringLiteral("Edit path..."));
+    QCOMPARE(m_dialogs->calls[0].extra, QStringLiteral("/b/"));
+    QCOMPARE(rows(list()), (QStringList{"/a/", expected, "/c/"}));
+    // The edit stays on screen only until the next add or removal writes the list.
+    QCOMPARE(m_folder->read(kDirs), QByteArray("/a/\r\n/b/\r\n/c/\r\n"));
+
+    m_dialogs->textAnswers.enqueue(QStringLiteral("/d"));
+    m_window->controls().cmdSelectDir->click();
+    QCOMPARE(m_folder->read(kDirs), "/a/\r\n" + expected.toUtf8() + "\r\n/c/\r\n/d/\r\n");
+}
+
+void TestDirectoryList::doubleClickWithoutCurrentRowDoesNothing()
+{
+    m_folder->write(kDirs, "/a/\r\n/b/\r\n");
+    start();
+    list()->setCurrentItem(nullptr);
+    QCOMPARE(list()->currentRow(), -1);
+
+    // Below the last row: no row is hit and none is current.
+    const QRect last = list()->visualItemRect(list()->item(1));
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 20));
+
+    QCOMPARE(m_dialogs->calls.size(), 0);
+    QCOMPARE(rows(list()), (QStringList{"/a/", "/b/"}));
+}
+
+void TestDirectoryList::removeSelectedKeepsTheOthersInOrder()
+{
+    m_folder->write(kDirs, "/r0/\r\n/r1/\r\n/r2/\r\n/r3/\r\n/r4/\r\n");
+    start();
+    list()->item(1)->setSelected(true);
+    list()->item(3)->setSelected(true);
+
+    QTest::mouseClick(m_window->controls().cmdRemoveSelectedDirectories, Qt::LeftButton);
+
+    QCOMPARE(rows(list()), (QStringList{"/r0/", "/r2/", "/r4/"}));
+    QCOMPARE(m_folder->read(kDirs), QByteArray("/r0/\r\n/r2/\r\n/r4/\r\n"));
+    QCOMPARE(m_dialogs->calls.size(), 0);
+}
+
+void TestDirectoryList::removeSelectedWithNothingSelectedStillSaves()
+{
+    m_folder->write(kDirs, "/a/\n/b/");
+    start();
+    const QString before = status();
+    list()->clearSelection();
+
+    m_window->controls().cmdRemoveSelectedDirectories->click();
+
+    QCOMPARE(rows(list()), (QStringList{"/a/", "/b/"}));
+    QCOMPARE(m_folder->read(kDirs), QByteArray("/a/\r\n/b/\r\n"));
+    QCOMPARE(status(), before);
+}
+
+void TestDirectoryList::removeAll_data()
+{
+    QTest::addColumn<QByteArray>("file"); // a null array: no Dirs.txt at all
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("rowsAfter");
+    QTest::addColumn<QByteArray>("fileAfter");
+
+    QTest::newRow("yes") << QByteArray("/a/\r\n/b/\r\n") << true << QStringList{} << QByteArray("");
+    QTest::newRow("no") << QByteArray("/a/\n/b/\n") << false << QStringList{"/a/", "/b/"}
+                        << QByteArray("/a/\n/b/\n");
+    QTest::newRow("empty list, yes") << QByteArray() << true << QStringList{} << QByteArray("");
+}
+
+void TestDirectoryList::removeAll()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, rowsAfter);
+    QFETCH(QByteArray, fileAfter);
+    if (!file.isNull())
+        m_folder->write(kDirs, file);
+    start();
+    const QString before = status();
+    m_dialogs->yesNoAnswers.enqueue(yes);
+
+    QTest::mouseClick(m_window->controls().cmdRemoveAllDirectories, Qt::LeftButton);
+
+    QCOMPARE(m_dialogs->calls.size(), 1);
+    QCOMPARE(m_dialogs->calls[0].kind, QStringLiteral("askYesNo"));
+    QCOMPARE(m_dialogs->calls[0].title, QStringLiteral("Remove All..."));
+    QCOMPARE(m_dialogs->calls[0].text, QStringLiteral("Remove all the directories?"));
+    QCOMPARE(rows(list()), rowsAfter);
+    QVERIFY(m_folder->exists(kDirs));
+    QCOMPARE(m_folder->read(kDirs), fileAfter);
+    QCOMPARE(status(), before);
+
+    // The next start shows what the file holds.
+    m_window.reset();
+    start();
+    QCOMPARE(rows(list()), rowsAfter);
+}
+
+void TestDirectoryList::saveListChosen()
+{
+    start();
+    const QString chosen = m_folder->path() + "/lists/new list.txt";
+    const QString before = m_window->controls().txtOutputFile->text();
+    m_dialogs->textAnswers.enqueue(chosen);
+
+    QTest::mouseClick(m_window->controls().cmdSaveList, Qt::LeftButton);
+
+    QCOMPARE(m_dialogs->calls.size(), 1);
+    QCOMPARE(m_dialogs->calls[0].kind, QStringLiteral("pickSaveFile"));
+    QCOMPARE(m_dialogs->calls[0].title, QStringLiteral("Save the created list as..."));
+    QCOMPARE(m_dialogs->calls[0].text, m_folder->path() + "/download/");
+    QCOMPARE(m_dialogs->calls[0].extra, before);
+    QCOMPARE(m_window->controls().txtOutputFile->text(), chosen);
+    QCOMPARE(status(), "New list filename entered: " + chosen + " ...");
+    QCOMPARE(iniValue("Main", "Save List"), chosen);
+
+    // The dialog starts from the path now in the box, typed or chosen.
+    m_window->controls().txtOutputFile->setText(QStringLiteral("/typed/only.txt"));
+    m_window->controls().cmdSaveList->click();
+    QCOMPARE(m_dialogs->calls.last().extra, QStringLiteral("/typed/only.txt"));
+
+    // A typed path is used but not remembered: the next start brings back the chosen one.
+    m_window->close();
+    m_window.reset();
+    start();
+    QCOMPARE(m_window->controls().txtOutputFile->text(), chosen);
+}
+
+void TestDirectoryList::saveListCancelled()
+{
+    m_folder->write("Settings/Quorva.ini", "[Main]\r\nSave List=/kept/list.txt\r\n");
+    start();
+
+    m_window->controls().cmdSaveList->click();
+
+    QCOMPARE(m_dialogs->count("pickSaveFile"), 1);
+    QCOMPARE(m_dialogs->calls[0].extra, QStringLiteral("/kept/list.txt"));
+    QCOMPARE(status(), QStringLiteral("No new filename for list entered - keeping old filename."));
+    QCOMPARE(m_window->controls().txtOutputFile->text(), QStringLiteral("/kept/list.txt"));
+    QCOMPARE(iniValue("Main", "Save List"), QStringLiteral("/kept/list.txt"));
+}
+
+void TestDirectoryList::unwritableDirsFile_data()
+{
+    QTest::addColumn<bool>("withSettingsFolder");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no Settings folder") << false << "the folder does not exist";
+    // A folder in the file's place cannot be replaced, not even by root.
+    QTest::newRow("a folder named Dirs.txt") << true << "";
+}
+
+void TestDirectoryList::unwritableDirsFile()
+{
+    QFETCH(bool, withSettingsFolder);
+    QFETCH(QString, reason);
+    m_folder = std::make_unique<TestFolder>(false);
+    if (withSettingsFolder)
+        m_folder->mkdir(kDirs);
+    start();
+    const QString path = m_folder->path() + "/Settings/Dirs.txt";
+    m_dialogs->textAnswers.enqueue(QStringLiteral("/data/music"));
+
+    m_window->controls().cmdSelectDir->click();
+
+    // The list on screen keeps the new row; the status line names the file and the reason.
+    QCOMPARE(rows(list()), QStringList{"/data/music/"});
+    QVERIFY2(status().startsWith("The directory list could not be saved to " + path + ": "),
+             qPrintable(status()));
+    if (!reason.isEmpty())
+        QCOMPARE(status(), "The directory list could not be saved to " + path + ": " + reason + ".");
+    QVERIFY(!m_window->directories().SaveDirectories());
+
+    m_window->controls().cmdRemoveAllDirectories->click(); // answered No
+    list()->item(0)->setSelected(true);
+    m_window->controls().cmdRemoveSelectedDirectories->click();
+    QCOMPARE(list()->count(), 0);
+    QVERIFY(status().startsWith(QStringLiteral("The directory list could not be saved to ")));
+
+    QCOMPARE(m_folder->exists("Settings"), withSettingsFolder);
+    QCOMPARE(QFileInfo(m_folder->filePath(kDirs)).isDir(), withSettingsFolder);
+}
+
+QTEST_MAIN(TestDirectoryList)
+#include "tst_directorylist.moc"
