@@ -1,5 +1,7 @@
-// Quorva: starts the program from the folder it lives in.
+// Quorva: the window program, or with arguments, list creation from the command line.
 
+#include "CommandLine.h"
+#include "HeadlessRun.h"
 #include "Startup.h"
 #include "WMain.h"
 
@@ -7,6 +9,13 @@
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1) {
+        // No window and no display: the list engine needs QtCore (and QtGui's picture readers).
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Quorva"));
+        const CommandLineRequest request = parseCommandLine(QCoreApplication::arguments().mid(1));
+        return runCommandLine(request, ProgramFolder::ofApplication(), stderr);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorva"));
     auto window = startQuorva(ProgramFolder::ofApplication());

@@ -5,6 +5,8 @@
 #include "NameOrder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -40,10 +42,14 @@ bool wildcardMatch(QStringView name, QStringView pattern)
 
 } // namespace
 
-QList<QByteArray> listDirectoryEntry(const QString& entry)
+namespace {
+
+// Calls found(name) for every file an entry lists, in the file system's order.
+template <typename Found>
+void forEachListedFile(const QString& entry, Found found)
 {
     if (entry.isEmpty())
-        return {};
+        return;
     const QByteArray bytes = entry.toUtf8();
     const qsizetype slash = bytes.lastIndexOf('/');
     const QByteArray folder = bytes.left(slash + 1);
@@ -53,8 +59,7 @@ QList<QByteArray> listDirectoryEntry(const QString& entry)
 
     DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
     if (!dir)
-        return {};
-    QList<QByteArray> names;
+        return;
     while (const dirent* e = ::readdir(dir)) {
         const QByteArray name(e->d_name);
         if (name == "." || name == "..")
@@ -66,11 +71,48 @@ QList<QByteArray> listDirectoryEntry(const QString& entry)
             continue;
         if (!everyFile && !wildcardMatch(QString::fromUtf8(name).toCaseFolded(), pattern))
             continue;
-        names.append(name);
+        found(name);
     }
     ::closedir(dir);
+}
+
+} // namespace
+
+QList<QByteArray> listDirectoryEntry(const QString& entry)
+{
+    QList<QByteArray> names;
+    forEachListedFile(entry, [&names](const QByteArray& name) { names.append(name); });
     sortNamesStable(names);
     return names;
+}
+
+qint64 countDirectoryEntry(const QString& entry)
+{
+    qint64 count = 0;
+    forEachListedFile(entry, [&count](const QByteArray&) { ++count; });
+    return count;
+}
+
+EntryMeasurer::EntryMeasurer(const QByteArray& entryBytes) : m_entry(entryBytes)
+{
+    if (m_entry.endsWith('/'))
+        m_folder = ::open(m_entry.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+EntryMeasurer::~EntryMeasurer()
+{
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
+std::optional<qint64> EntryMeasurer::length(const QByteArray& name) const
+{
+    if (m_folder < 0 || name.contains('/'))
+        return fileLength(m_entry + name);
+    struct stat st;
+    if (::fstatat(m_folder, name.constData(), &st, 0) != 0 || S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return qint64(st.st_size);
 }
 
 std::optional<qint64> fileLength(const QByteArray& nativePath)

@@ -12,6 +12,26 @@
 
 QList<QByteArray> listDirectoryEntry(const QString& entry);
 
+// How many files listDirectoryEntry would give, without sorting them.
+qint64 countDirectoryEntry(const QString& entry);
+
+// Measures the files of one directory-list entry. When the entry is a folder ending in "/", the
+// folder is opened once and each file measured relative to it, which spares the kernel walking
+// the whole path for every file; the result is the same as measuring entry + name.
+class EntryMeasurer {
+public:
+    explicit EntryMeasurer(const QByteArray& entryBytes);
+    ~EntryMeasurer();
+    EntryMeasurer(const EntryMeasurer&) = delete;
+    EntryMeasurer& operator=(const EntryMeasurer&) = delete;
+
+    std::optional<qint64> length(const QByteArray& name) const;
+
+private:
+    QByteArray m_entry;
+    int m_folder = -1;
+};
+
 // The length of the file at the native path, or no value when it cannot be measured.
 // Only what is not a directory has a length here.
 std::optional<qint64> fileLength(const QByteArray& nativePath);

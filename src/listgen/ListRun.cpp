@@ -45,7 +45,7 @@ qint32 ListRun::CountFiles()
     qint64 count = 0;
     const int entries = m_host.directoryCount();
     for (int i = 0; i < entries; ++i)
-        count += listDirectoryEntry(m_host.directoryEntry(i)).size();
+        count += countDirectoryEntry(m_host.directoryEntry(i));
     return qint32(qMin<qint64>(count, std::numeric_limits<qint32>::max()));
 }
 
@@ -94,12 +94,14 @@ void ListRun::run()
 
     qint32 fileNumber = 0;
     double totalSize = 0.0;
+    bool lastProgressShown = false;
     for (int i = 0; i < directoryCount; ++i) {
         const QString entry = m_host.directoryEntry(i);
         const QList<QByteArray> names = listDirectoryEntry(entry);
         currentDirectory = entry;
         m_host.setCurrentDirectory(entry);
         const QByteArray entryBytes = entry.toUtf8();
+        const EntryMeasurer measurer(entryBytes);
         for (const QByteArray& name : names) {
             m_host.yieldToEvents();
             // Only the shared state may be looked at here: the abort may have come from a
@@ -110,19 +112,25 @@ void ListRun::run()
             ExpansionFile file;
             file.name = QString::fromUtf8(name);
             file.nativePath = entryBytes + name;
-            file.length = fileLength(file.nativePath);
+            file.length = measurer.length(name);
             if (file.length)
                 totalSize += double(*file.length);
             QString sFile = file.name;
             const QString block = m_expander.ProcessString(m_host.bodyTemplate(), sFile, fileNumber, totalSize,
                                                            currentDirectory, &file, m_host.expansionOptions(),
                                                            m_errors);
-            if (m_host.progressStatus())
+            lastProgressShown = m_host.progressStatus() && m_host.progressDue();
+            if (lastProgressShown)
                 m_host.progress(QStringLiteral("Creating list from file ") + statusNumber.number(fileNumber) +
                                 QLatin1Char('/') + totalText);
             write(block);
         }
     }
+
+    // The last per-file line is always shown, just before the closing line replaces it.
+    if (fileNumber > 0 && !lastProgressShown && m_host.progressStatus())
+        m_host.progress(QStringLiteral("Creating list from file ") + statusNumber.number(fileNumber) +
+                        QLatin1Char('/') + totalText);
 
     if (m_host.insertFooter()) {
         QString noFile;

@@ -12,7 +12,9 @@ public:
 
     // The status line, painted at once.
     virtual void status(const QString& text) = 0;
-    // A per-file progress line: set every time, painted at most once per screen frame.
+    // A per-file progress line. progressDue() tells whether one would be shown now (at most one
+    // per screen frame is seen), so the run formats only the lines that are shown.
+    virtual bool progressDue() = 0;
     virtual void progress(const QString& text) = 0;
     // One yield to the event loop, once per file.
     virtual void yieldToEvents() = 0;

@@ -33,11 +33,37 @@ void applyCaseStyle(QString& name, const QString& style)
 
 } // namespace
 
+const QStringList& caseStyleNames()
+{
+    static const QStringList names = {QStringLiteral("<No change>"), QStringLiteral("lower case"),
+                                      QStringLiteral("UPPER CASE"), QStringLiteral("Initial Caps"),
+                                      QStringLiteral("aLtErNaTe cApS")};
+    return names;
+}
+
+namespace {
+
+// Every tag begins with "%": stepping from one "%" to the next is much cheaper than a general
+// substring search, and most texts hold few of them.
+qsizetype indexOfTag(const QString& text, QStringView tag, qsizetype from)
+{
+    if (tag.front() != QLatin1Char('%'))
+        return text.indexOf(tag, from);
+    const QStringView rest = tag.mid(1);
+    for (qsizetype at = text.indexOf(QLatin1Char('%'), from); at >= 0; at = text.indexOf(QLatin1Char('%'), at + 1)) {
+        if (QStringView(text).mid(at + 1, rest.size()) == rest)
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 void replaceTag(QString& text, QStringView tag, QStringView value)
 {
     if (tag.isEmpty())
         return;
-    qsizetype at = text.indexOf(tag);
+    qsizetype at = indexOfTag(text, tag, 0);
     if (at < 0)
         return;
     QString result;
@@ -47,7 +73,7 @@ void replaceTag(QString& text, QStringView tag, QStringView value)
         result.append(QStringView(text).mid(from, at - from));
         result.append(value);
         from = at + tag.size();
-        at = text.indexOf(tag, from);
+        at = indexOfTag(text, tag, from);
     }
     result.append(QStringView(text).mid(from));
     text = std::move(result);
@@ -65,7 +91,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
 {
     // Values whose tag is absent are not worked out unless working them out can fail or has
     // side effects (file reads, the preview): the result and the error count are the same.
-    auto has = [](const QString& text, QLatin1String tag) { return text.contains(tag); };
+    auto has = [](const QString& text, QStringView tag) { return indexOfTag(text, tag, 0) >= 0; };
 
     // 1.
     QString work = sText;
@@ -109,7 +135,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
 
     // 6 to 10.
     replaceTag(work, u"%filename", sFile);
-    if (has(work, QLatin1String("%filenumber")))
+    if (has(work, u"%filenumber"))
         replaceTag(work, u"%filenumber", m_fileNumberFormat.get(options.fileNumberFormat).number(lTotalFilesProcessed));
     if (options.forceDirectoryWidth) {
         if (const auto width = widthNumber(options.directoryWidth))
@@ -119,7 +145,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
     } else {
         replaceTag(work, u"%directory", currentDirectory);
     }
-    if (has(work, QLatin1String("%totaldirs")))
+    if (has(work, u"%totaldirs"))
         replaceTag(work, u"%totaldirs", QString::number(options.totalDirs));
     replaceTag(work, u"%savelist", options.saveList);
 
@@ -146,7 +172,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
                 continue;
             }
             const QStringView tag(size.tag);
-            if (!work.contains(tag))
+            if (indexOfTag(work, tag, 0) < 0)
                 continue;
             const double value = double(length) / size.divisor;
             const bool bytes = size.divisor == 1.0;
@@ -196,20 +222,20 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
     for (const char16_t* tag : {u"%filesizeTotalB", u"%filesizeTotalKB", u"%filesizeTotalMB", u"%filesizeTotalGB"}) {
         if (!totalWidth) {
             ++errors;
-        } else if (work.contains(QStringView(tag))) {
+        } else if (indexOfTag(work, tag, 0) >= 0) {
             replaceTag(work, tag, PadText(m_totalFormat.get(kTotalFormat).number(total), *totalWidth));
         }
         total /= 1024.0;
     }
 
     // 24 to 26.
-    if (has(work, QLatin1String("%currentdate")) || has(work, QLatin1String("%currenttime"))) {
+    if (has(work, u"%currentdate") || has(work, u"%currenttime")) {
         const QDateTime now = m_clock(); // once per call, for both tags
-        if (has(work, QLatin1String("%currentdate")))
+        if (has(work, u"%currentdate"))
             replaceTag(work, u"%currentdate",
                        m_dateFormat.get(options.dateFormat).dateTime(QDateTime(now.date(), QTime(0, 0))));
         // A time of day alone sits on the zero date, which a date code in the format shows.
-        if (has(work, QLatin1String("%currenttime")))
+        if (has(work, u"%currenttime"))
             replaceTag(work, u"%currenttime",
                        m_timeFormat.get(options.timeFormat).dateTime(QDateTime(QDate(1899, 12, 30), now.time())));
     }

@@ -45,5 +45,8 @@ private:
     FormatCache m_timeFormat;
 };
 
+// The case styles of the case list, in their stored positions 0 to 4.
+const QStringList& caseStyleNames();
+
 // Replaces every exact occurrence of tag in text by value, scanning on behind each inserted value.
 void replaceTag(QString& text, QStringView tag, QStringView value);

@@ -5,7 +5,7 @@
 
 #include "DirectoryListEditor.h"
 #include "IniFile.h"
-#include "Misc.h"
+#include "StoredValues.h"
 #include "SettingsKeys.h"
 #include "TagReferenceList.h"
 #include "ThemeController.h"
@@ -88,31 +88,10 @@ QString singleText(float value)
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
-// The decimal text of a number as the width box shows it: "12", "1.5".
-QString numberText(double value)
-{
-    if (value == 0.0)
-        value = 0.0; // no "-0"
-    return QString::number(value, 'g', 15);
-}
-
-// Stored check-box states: 0 unchecked, 1 checked, 2 partly checked.
-Qt::CheckState checkStateFrom(double stored)
-{
-    const double value = std::nearbyint(stored); // half to even
-    if (value == 1.0)
-        return Qt::Checked;
-    if (value == 2.0)
-        return Qt::PartiallyChecked;
-    return Qt::Unchecked;
-}
-
 void setCheckBox(QCheckBox* box, const QString& stored, Setting id)
 {
-    double value = std::nearbyint(leadingNumber(stored));
-    if (!(value >= 0.0 && value <= 2.0))
-        value = leadingNumber(settingDefault(id));
-    box->setCheckState(checkStateFrom(value));
+    static constexpr Qt::CheckState states[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+    box->setCheckState(states[storedCheckValue(stored, settingDefault(id))]);
 }
 
 QString checkBoxText(const QCheckBox* box)
@@ -224,8 +203,7 @@ void readThemeOptions(MainControls& c, const QString& themeIni)
                 Setting::ConvertUnderscoresToSpaces);
     setCheckBox(c.chkConvert20ToSpace, stored(Setting::Convert20ToSpace), Setting::Convert20ToSpace);
     setCheckBox(c.chkForceFilenameWidths, stored(Setting::ForceFilenameWidths), Setting::ForceFilenameWidths);
-    c.txtFormattingFilenameWidths->setText(
-        numberText(leadingNumber(stored(Setting::ForceFilenameWidthsValue))));
+    c.txtFormattingFilenameWidths->setText(storedNumberText(stored(Setting::ForceFilenameWidthsValue)));
 }
 
 } // namespace

@@ -80,12 +80,15 @@ void WMain::Status(const QString& sText)
     m_lastPaint.restart();
 }
 
-void WMain::progress(const QString& text)
+bool WMain::progressDue()
 {
     // The text changes for every file; painting it more than once per screen frame would
     // make the run a painting loop without showing the user anything more.
-    if (m_lastPaint.isValid() && m_lastPaint.elapsed() < kFrameMilliseconds)
-        return;
+    return !m_lastPaint.isValid() || m_lastPaint.elapsed() >= kFrameMilliseconds;
+}
+
+void WMain::progress(const QString& text)
+{
     Status(text);
 }
 

@@ -63,6 +63,7 @@ private:
 
     // RunHost
     void status(const QString& text) override { Status(text); }
+    bool progressDue() override;
     void progress(const QString& text) override;
     void yieldToEvents() override;
     void runStateChanged(bool running) override;

@@ -11,13 +11,28 @@ struct Keyed {
 };
 } // namespace
 
+namespace {
+// Most names are plain ASCII: fold those byte by byte, without a trip through QString.
+QByteArray foldedName(const QByteArray& name)
+{
+    QByteArray folded = name;
+    for (char& c : folded) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(name).toCaseFolded().toUtf8();
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return folded;
+}
+} // namespace
+
 void sortNamesStable(QList<QByteArray>& names)
 {
     // Fold once per name instead of once per comparison.
     std::vector<Keyed> keyed;
     keyed.reserve(names.size());
     for (QByteArray& name : names)
-        keyed.push_back({QString::fromUtf8(name).toCaseFolded().toUtf8(), std::move(name)});
+        keyed.push_back({foldedName(name), std::move(name)});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         const int c = a.folded.compare(b.folded);
         return c != 0 ? c < 0 : a.raw < b.raw;

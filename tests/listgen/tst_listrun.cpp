@@ -33,6 +33,7 @@ public:
     int yields = 0;
 
     void status(const QString& text) override { statuses << text; }
+    bool progressDue() override { return true; }
     void progress(const QString& text) override { progressLines << text; }
     void yieldToEvents() override
     {

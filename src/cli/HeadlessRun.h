@@ -1,0 +1,18 @@
+#pragma once
+// Runs the command line: creates a list without any window.
+
+#include "CommandLine.h"
+#include "ProgramFolder.h"
+
+#include <cstdio>
+
+// Exit statuses of the command line.
+enum ExitStatus {
+    kExitListWritten = 0,
+    kExitListWithErrors = 1,
+    kExitFailure = 2, // bad arguments, or a list that could not be written
+};
+
+// Carries out request on the program folder, writing its status lines to err. Returns the exit
+// status; 128 + the signal's number when SIGINT or SIGTERM stopped the run.
+int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folder, std::FILE* err);
