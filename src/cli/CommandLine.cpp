@@ -12,7 +12,7 @@ bool takeValue(const QStringList& args, int& i, const QString& name, QString& va
         value = arg.mid(name.size() + 1);
         return true;
     }
-    if (i + 1 >= args.size()) {
+    if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
         error = QStringLiteral("%1 needs a value").arg(name);
         return false;
     }

@@ -3,7 +3,11 @@
 // picture tags in seven module values, and tells the preview which picture it measured.
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
+
+class QFile;
+class QImageReader;
 
 // What the main window's image preview needs to know; the window implements it.
 class PicturePreview {
@@ -27,6 +31,15 @@ struct FileInfoValues {
     void clear() { *this = FileInfoValues(); }
 };
 
+// Opens the file at nativePath for reading when it is a regular file (links followed); a FIFO, a
+// device or a directory is never opened, so this cannot block.
+bool openRegularFile(QFile& file, const QByteArray& nativePath);
+
+// The size of the picture a reader stands on, from its header alone (no decoding). Of an icon or a
+// cursor with several images the largest is taken (the first of equal ones), and the reader is left
+// on it, so that decoding next shows that same image. An invalid size when the picture is unreadable.
+QSize measurePicture(QImageReader& reader);
+
 class FileInfo {
 public:
     // dpiX and dpiY: the screen's logical resolution, at which metafiles are measured.
@@ -43,6 +56,11 @@ public:
     const FileInfoValues& values() const { return m_values; }
 
 private:
+    // Each returns false on any failure and then leaves the values for the caller to empty.
+    bool examineMp3(int fd, qint64 size);
+    // Takes over the descriptor.
+    bool examinePicture(int fd);
+
     PicturePreview* m_preview;
     double m_dpiX;
     double m_dpiY;

@@ -7,11 +7,13 @@
 #include "VarFormat.h"
 
 #include <QFile>
+#include <QStringEncoder>
 
 namespace {
 
 const QString kStatusNumberFormat = QStringLiteral("#,###,##0");
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+constexpr qsizetype kBufferSize = 64 * 1024;
 
 } // namespace
 
@@ -22,6 +24,14 @@ struct ListRun::State {
     bool aborted = false;
     QString outputName;
     QFile output;
+    QByteArray buffer; // written blocks not yet handed to the file
+
+    bool flush()
+    {
+        const bool ok = buffer.isEmpty() || !output.isOpen() || output.write(buffer) == buffer.size();
+        buffer.clear();
+        return ok;
+    }
 };
 
 ListRun::ListRun(RunHost& host, FileInfo& fileInfo) : m_host(host), m_expander(fileInfo) {}
@@ -30,6 +40,7 @@ ListRun::~ListRun()
 {
     if (m_state) {
         m_state->aborted = true;
+        m_state->flush();
         m_state->output.close();
     }
 }
@@ -78,12 +89,24 @@ void ListRun::run()
     if (state->outputName.isEmpty() || !state->output.open(QIODevice::WriteOnly | QIODevice::Truncate))
         m_writeError = state->outputName.isEmpty() ? QStringLiteral("no file name was given")
                                                    : state->output.errorString();
+    // Blocks are encoded into one buffer that goes to the file in large writes.
+    QByteArray& buffer = state->buffer;
+    buffer.reserve(kBufferSize);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    auto flush = [&] {
+        if (!state->flush() && m_writeError.isEmpty())
+            m_writeError = state->output.errorString();
+    };
     auto write = [&](const QString& block) {
         if (!m_writeError.isEmpty())
             return;
-        const QByteArray bytes = block.toUtf8() + kLineEnd;
-        if (state->output.write(bytes) != bytes.size())
-            m_writeError = state->output.errorString();
+        const qsizetype used = buffer.size();
+        buffer.resize(used + utf8.requiredSpace(block.size()) + kLineEnd.size());
+        char* end = utf8.appendToBuffer(buffer.data() + used, block);
+        end = std::copy(kLineEnd.begin(), kLineEnd.end(), end);
+        buffer.truncate(end - buffer.constData());
+        if (buffer.size() >= kBufferSize)
+            flush();
     };
 
     if (m_host.insertHeader()) {
@@ -139,6 +162,7 @@ void ListRun::run()
                                        m_errors));
     }
 
+    flush();
     if (state->output.isOpen()) {
         if (!state->output.flush() && m_writeError.isEmpty())
             m_writeError = state->output.errorString();
@@ -167,6 +191,8 @@ void ListRun::abort()
     state->running = false;
     state->aborted = true;
     m_host.runStateChanged(false);
+    // The partial list keeps every block written so far.
+    state->flush();
     state->output.close();
     m_host.status(QStringLiteral("List creation aborted by user..."));
     if (m_host.confirmDeletePartialList())

@@ -13,10 +13,14 @@ const QString kByteFormatPadded = QStringLiteral("###,###,###,###,###,##0b");
 const QString kByteFormat = QStringLiteral("###,###,###,###,###,##0");
 const QString kNoChange;
 
-bool isPictureKind(const QString& lowerExtension)
+bool isPictureKind(const QString& extension)
 {
-    static const QStringList kinds = {"jpg", "gif", "bmp", "wmf", "emf", "ico", "cur"};
-    return kinds.contains(lowerExtension);
+    if (extension.size() != 3)
+        return false;
+    for (const char* kind : {"jpg", "gif", "bmp", "wmf", "emf", "ico", "cur"})
+        if (extension.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 void applyCaseStyle(QString& name, const QString& style)
@@ -191,11 +195,16 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
 
         replaceTag(work, u"%fileextension", extension);
 
-        const QString lowerExtension = extension.toLower();
-        const QString path = currentDirectory + (file ? file->name : sFile);
-        const QByteArray nativePath = file ? file->nativePath : path.toUtf8();
+        const bool mp3 = extension.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0;
+        const bool picture = isPictureKind(extension);
+        QString path;
+        QByteArray nativePath;
+        if (mp3 || picture) {
+            path = currentDirectory + (file ? file->name : sFile);
+            nativePath = file ? file->nativePath : path.toUtf8();
+        }
         const FileInfoValues& info = m_fileInfo.values();
-        if (lowerExtension == QLatin1String("mp3")) {
+        if (mp3) {
             m_fileInfo.GetFileInfo(path, nativePath, QStringLiteral("mp3"));
             replaceTag(work, u"%mp3_title", info.sMP3Title);
             replaceTag(work, u"%mp3_album", info.sMP3Album);
@@ -206,7 +215,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
             for (const char16_t* tag : {u"%mp3_title", u"%mp3_album", u"%mp3_artist", u"%mp3_year", u"%mp3_comment"})
                 replaceTag(work, tag, kNoChange);
         }
-        if (isPictureKind(lowerExtension)) {
+        if (picture) {
             m_fileInfo.GetFileInfo(path, nativePath, extension);
             replaceTag(work, u"%img_width", info.sImgWidth);
             replaceTag(work, u"%img_height", info.sImgHeight);

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The command line over one folder of empty files with the default Body, beside find(1) over the
+# same folder, in the same run. Usage: bench/bench_cli.sh [build-dir] [files=100000]
+set -euo pipefail
+build="${1:-build}"
+files="${2:-100000}"
+program="$build/quorva/quorva"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/files"
+(cd "$work/files" && seq -f 'file_%06g.txt' 1 "$files" | xargs touch)
+
+seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
+find "$work/files" -maxdepth 1 -type f -printf '%f %s\n' >/dev/null # warm the directory cache
+for round in 1 2 3 4 5; do
+    f=$(seconds find "$work/files" -maxdepth 1 -type f -printf '%f %s\n')
+    q=$(seconds "$program" --create-list --quiet --dir "$work/files/" --output "$work/list.txt" \
+        --option "txtBody=%filenumber %filename %filesizeKB" --option chkInsertHeader=0 --option chkInsertFooter=0)
+    printf '%d files: find %.3f s, quorva --create-list %.3f s, ratio %.2f\n' "$files" "$f" "$q" \
+        "$(echo "$q / $f" | bc -l)"
+done

@@ -1,0 +1,357 @@
+// The command line: the same bytes as the window, exit statuses, bad arguments, interruption,
+// and a program folder left exactly as it was.
+
+#include "CommandLine.h"
+#include "HeadlessRun.h"
+
+#include "IniFile.h"
+#include "MainControls.h"
+#include "Startup.h"
+#include "TestFolder.h"
+#include "WMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <csignal>
+
+namespace {
+
+QByteArray id3v1(const QByteArray& title, const QByteArray& artist)
+{
+    QByteArray tag = "TAG" + title.leftJustified(30, '\0') + artist.leftJustified(30, '\0') +
+                     QByteArray(30, '\0') + "1999" + QByteArray(30, ' ') + '\x0c';
+    return QByteArray(300, 'a') + tag;
+}
+
+// A program folder with two themes, settings and a folder of files to list.
+void layProgramFolder(const TestFolder& folder)
+{
+    const QString plain = folder.filePath("Themes/Plain.txt");
+    INI::WriteIni("Header", "Header", "Listing %totaldirs folder(s)¬==", plain);
+    INI::WriteIni("Body", "Body Main", "%filenumber %filename %filesizeB [%mp3_artist] %img_width", plain);
+    INI::WriteIni("Footer", "Footer", "%filenumber files, %filesizeTotalKB KB in %currenttheme", plain);
+    const QString fancy = folder.filePath("Themes/Fancy.txt");
+    INI::WriteIni("Header", "Header", "", fancy);
+    INI::WriteIni("Body", "Body Main", "<%filename>¬  (%fileextension)", fancy);
+    INI::WriteIni("Footer", "Footer", "end", fancy);
+    INI::WriteIni("Options", "Convert Case", "3", fancy);
+    INI::WriteIni("Options", "Strip File Extensions", "1", fancy);
+    INI::WriteIni("Options", "Convert Underscores To Spaces", "1", fancy);
+    INI::WriteIni("Formatting", "Force Filename Widths", "1", fancy);
+    INI::WriteIni("Formatting", "Force Filename Widths Value", "12abc", fancy);
+    INI::WriteIni("Find And Replace", "Total Find & Replace", "1", fancy);
+    INI::WriteIni("Find And Replace", "Find & Replace Entry 1", "<¬[", fancy);
+    INI::WriteIni("Settings", "Selected Theme", "1", folder.filePath("Settings/Quorva.ini"));
+    folder.write("files/a_song.mp3", id3v1("Song", "Band"));
+    folder.write("files/README", "read me");
+    folder.write("files/my_notes.txt", QByteArray(1536, 'n'));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(folder.filePath("files/picture.bmp"));
+}
+
+QMap<QString, QByteArray> snapshot(const QString& folder, const QString& except)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path != except)
+            files[path] = QCryptographicHash::hash(readWholeFile(path), QCryptographicHash::Sha256);
+    }
+    return files;
+}
+
+// Sets a control of the window by its name, as a user would.
+void setControl(WMain& window, const QString& name, const QString& value)
+{
+    QObject* control = window.findChild<QObject*>(name);
+    QVERIFY2(control, qPrintable(name));
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        box->setCheckState(value == "1" ? Qt::Checked : value == "2" ? Qt::PartiallyChecked : Qt::Unchecked);
+    else if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(value);
+    else if (auto* editor = qobject_cast<QPlainTextEdit*>(control))
+        editor->setPlainText(value);
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setCurrentText(value);
+    else
+        QFAIL(qPrintable("cannot set " + name));
+}
+
+struct ProcessResult {
+    int exitCode = -1;
+    QByteArray err;
+};
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void sameBytesAsTheWindow_data();
+    void sameBytesAsTheWindow();
+    void exitStatus_data();
+    void exitStatus();
+    void badArgumentsWriteNothing_data();
+    void badArgumentsWriteNothing();
+    void programFolderUnchanged();
+    void interrupted_data();
+    void interrupted();
+    void parsing();
+    void designedDefaultsMatchTheWindow();
+
+private:
+    ProcessResult runProgram(const QStringList& args);
+    QString installProgram();
+
+    std::unique_ptr<TestFolder> m_folder;
+};
+
+void TestCommandLine::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    m_folder = std::make_unique<TestFolder>();
+    layProgramFolder(*m_folder);
+}
+
+void TestCommandLine::sameBytesAsTheWindow_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("plain theme") << "Plain" << QStringList{};
+    QTest::newRow("selected theme with its options") << "" << QStringList{};
+    QTest::newRow("formats and widths")
+        << "Plain"
+        << QStringList{"txtFormattingFileNumber=0000", "chkFormattingFilesizeWidths=1",
+                       "txtFormattingFilesizeWidths=12", "txtFormattingFilesizeTotalWidths=6",
+                       "chkForceThemeWidths=1", "txtFormattingThemeWidth=3"};
+    QTest::newRow("case, pairs and a new body")
+        << "Fancy"
+        << QStringList{"cboConvertCase=UPPER CASE", "chkStripFileExtensions=0", "txtBody=%filename|%filesizeKB\n-",
+                       "lvwFind=-", "lvwReplace=+", "chkInsertFooter=0"};
+    QTest::newRow("header and footer typed in") << "Plain"
+                                                << QStringList{"txtHeader=top\nline ¬ two", "txtFooter=%filenumber"};
+}
+
+void TestCommandLine::sameBytesAsTheWindow()
+{
+    QFETCH(QString, theme);
+    QFETCH(QStringList, options);
+    // The command first, on its own copy of the program folder.
+    TestFolder commandFolder;
+    layProgramFolder(commandFolder);
+    CommandLineRequest request;
+    request.action = CommandLineRequest::Action::CreateList;
+    request.theme = theme;
+    request.directories = {commandFolder.filePath("files") + '/'};
+    request.output = commandFolder.filePath("command.txt");
+    for (const QString& option : options)
+        request.controls.append({option.section('=', 0, 0), option.section('=', 1)});
+    std::FILE* devNull = std::fopen("/dev/null", "w");
+    const int status = runCommandLine(request, ProgramFolder(commandFolder.path()), devNull);
+    std::fclose(devNull);
+    QVERIFY(status == kExitListWritten || status == kExitListWithErrors);
+
+    // Then the window, started with that theme selected (the seven options of a theme are
+    // read at start-up) and set up as a user would.
+    if (!theme.isEmpty())
+        INI::WriteIni("Settings", "Selected Theme", theme == "Fancy" ? "0" : "1",
+                      m_folder->filePath("Settings/Quorva.ini"));
+    auto window = startQuorva(ProgramFolder(m_folder->path()));
+    MainControls& c = window->controls();
+    QCOMPARE(c.cboTheme->currentText(), theme.isEmpty() ? QString("Plain") : theme);
+    c.lvwDirectories->clear();
+    c.lvwDirectories->addItem(commandFolder.filePath("files") + '/'); // the same folder, the same paths
+    c.txtOutputFile->setText(commandFolder.filePath("command.txt"));
+    c.chkViewList->setChecked(false);
+    QStringList finds, replaces;
+    for (const QString& option : options) {
+        const QString name = option.section('=', 0, 0), value = option.section('=', 1);
+        if (name == "lvwFind")
+            finds << value;
+        else if (name == "lvwReplace")
+            replaces << value;
+        else
+            setControl(*window, name, value);
+    }
+    if (!finds.isEmpty()) {
+        c.lvwFind->clear();
+        c.lvwReplace->clear();
+        c.lvwFind->addItems(finds);
+        c.lvwReplace->addItems(replaces);
+    }
+    const QByteArray fromCommand = commandFolder.read("command.txt");
+    c.txtOutputFile->setText(m_folder->filePath("window.txt"));
+    QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
+    // %savelist differs by design here; no theme above uses it.
+    QCOMPARE(m_folder->read("window.txt"), fromCommand);
+    QVERIFY(!fromCommand.isEmpty());
+}
+
+QString TestCommandLine::installProgram()
+{
+    // The program finds its folder from where its binary lies, so it gets a copy of its own.
+    const QString binary = m_folder->filePath("quorva");
+    if (!QFile::exists(binary)) {
+        QFile::copy(QUORVA_BINARY, binary);
+        QFile::setPermissions(binary, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return binary;
+}
+
+ProcessResult TestCommandLine::runProgram(const QStringList& args)
+{
+    QProcess process;
+    process.start(installProgram(), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), process.readAllStandardError()};
+}
+
+void TestCommandLine::exitStatus_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("closingLine");
+    QTest::newRow("written") << QStringList{"--create-list", "--theme", "Plain"} << 0
+                             << "List created, with 0 error(s) encountered...";
+    QTest::newRow("written with errors") << QStringList{"--create-list", "--theme", "Fancy"} << 1
+                                         << "List created, with 1 error(s) encountered...";
+    QTest::newRow("not written") << QStringList{"--create-list", "--output", "/nonexistent-folder/x.txt"} << 2
+                                 << "The list could not be written to /nonexistent-folder/x.txt";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "";
+    QTest::newRow("quiet prints nothing") << QStringList{"--create-list", "--quiet"} << 0 << "";
+}
+
+void TestCommandLine::exitStatus()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, closingLine);
+    if (args.first() == "--create-list" && !args.contains("--output"))
+        args << "--output" << m_folder->filePath("out.txt");
+    args << "--dir" << m_folder->filePath("files") + '/';
+    const ProcessResult result = runProgram(args);
+    QCOMPARE(result.exitCode, status);
+    if (closingLine.isEmpty())
+        QVERIFY2(!result.err.contains("List created"), result.err.constData());
+    else
+        QVERIFY2(result.err.contains(closingLine.toUtf8()), result.err.constData());
+    // Standard error is no terminal here: no progress lines.
+    QVERIFY(!result.err.contains("Creating list from"));
+}
+
+void TestCommandLine::badArgumentsWriteNothing_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown argument") << QStringList{"--create-list", "--colour"} << "unknown argument";
+    QTest::newRow("unknown control") << QStringList{"--create-list", "--option", "txtNothing=1"}
+                                     << "unknown control";
+    QTest::newRow("bad check value") << QStringList{"--create-list", "--option", "chkInsertHeader=yes"}
+                                     << "0, 1 or 2";
+    QTest::newRow("no such theme") << QStringList{"--create-list", "--theme", "Missing"} << "no theme";
+    QTest::newRow("missing value") << QStringList{"--create-list", "--theme"} << "needs a value";
+    QTest::newRow("nothing to do") << QStringList{"--quiet"} << "nothing to do";
+    QTest::newRow("unbalanced pairs") << QStringList{"--create-list", "--option", "lvwFind=x"} << "as many rows";
+}
+
+void TestCommandLine::badArgumentsWriteNothing()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    args << "--output" << m_folder->filePath("out.txt");
+    const auto before = snapshot(m_folder->path(), {});
+    const ProcessResult result = runProgram(args);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
+    QVERIFY(result.err.contains("Usage: quorva"));
+    QVERIFY(!m_folder->exists("out.txt"));
+    auto after = snapshot(m_folder->path(), {});
+    after.remove(m_folder->filePath("quorva"));
+    QCOMPARE(after, before);
+}
+
+void TestCommandLine::programFolderUnchanged()
+{
+    m_folder->write("Settings/Dirs.txt", (m_folder->filePath("files") + "/\r\n").toUtf8());
+    installProgram();
+    const QString output = m_folder->filePath("out.txt");
+    const auto before = snapshot(m_folder->path(), output);
+    const ProcessResult result =
+        runProgram({"--create-list", "--output", output, "--option", "txtBody=%filename", "--option",
+                    "cboConvertCase=lower case", "--option", "txtHeader=changed"});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(snapshot(m_folder->path(), output), before);
+    QVERIFY(m_folder->read("out.txt").startsWith("changed\r\n"));
+}
+
+void TestCommandLine::interrupted_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+}
+
+void TestCommandLine::interrupted()
+{
+    QFETCH(int, signal);
+    for (int i = 0; i < 3000; ++i)
+        m_folder->write(QString("many/f%1").arg(i), "");
+    // A long body makes every file slow enough to interrupt the run part way through.
+    const QString body = QString("%filename ").repeated(4000);
+    const QString output = m_folder->filePath("out.txt");
+    QProcess process;
+    process.start(installProgram(), {"--create-list", "--dir", m_folder->filePath("many") + '/', "--output", output,
+                                     "--option", "txtBody=" + body});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(output).size() > 0, 20000);
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 128 + signal);
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestCommandLine::parsing()
+{
+    const CommandLineRequest request =
+        parseCommandLine({"--create-list", "--dir=/a/", "--dir", "/b/", "--option", "txtBody=x=y", "-q"});
+    QCOMPARE(request.action, CommandLineRequest::Action::CreateList);
+    QCOMPARE(request.directories, (QStringList{"/a/", "/b/"}));
+    QCOMPARE(request.controls.value(0), (QPair<QString, QString>("txtBody", "x=y")));
+    QVERIFY(request.quiet);
+    QCOMPARE(parseCommandLine({}).action, CommandLineRequest::Action::Window);
+}
+
+void TestCommandLine::designedDefaultsMatchTheWindow()
+{
+    // The controls that nothing stores start from the window's designed values in both.
+    WMain window{ProgramFolder(m_folder->path())};
+    const ExpansionOptions shown = window.expansionOptions();
+    const ExpansionOptions designed;
+    QCOMPARE(shown.fileNumberFormat, designed.fileNumberFormat);
+    QCOMPARE(shown.filesizeFormat, designed.filesizeFormat);
+    QCOMPARE(shown.filesizeWidth, designed.filesizeWidth);
+    QCOMPARE(shown.filesizeTotalWidth, designed.filesizeTotalWidth);
+    QCOMPARE(shown.filenameWidth, designed.filenameWidth);
+    QCOMPARE(shown.dateFormat, designed.dateFormat);
+    QCOMPARE(shown.timeFormat, designed.timeFormat);
+    QCOMPARE(shown.directoryWidth, designed.directoryWidth);
+    QCOMPARE(shown.themeWidth, designed.themeWidth);
+    QCOMPARE(shown.forceFilesizeWidths, designed.forceFilesizeWidths);
+    QCOMPARE(shown.forceDirectoryWidth, designed.forceDirectoryWidth);
+    QCOMPARE(shown.forceThemeWidth, designed.forceThemeWidth);
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
