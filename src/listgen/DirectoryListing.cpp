@@ -40,11 +40,8 @@ bool wildcardMatch(QStringView name, QStringView pattern)
     return p == pattern.size();
 }
 
-} // namespace
-
-namespace {
-
-// Calls found(name) for every file an entry lists, in the file system's order.
+// Calls found(name) for every file an entry lists, in the file system's order. The name is the
+// directory entry's own bytes, valid only during the call.
 template <typename Found>
 void forEachListedFile(const QString& entry, Found found)
 {
@@ -61,10 +58,8 @@ void forEachListedFile(const QString& entry, Found found)
     if (!dir)
         return;
     while (const dirent* e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        if (name == "." || name == "..")
-            continue;
-        if (e->d_type == DT_DIR)
+        const QByteArrayView name(e->d_name);
+        if (e->d_type == DT_DIR || name == "." || name == "..")
             continue;
         // A link (or an entry of unknown kind) is a directory when what it leads to is one.
         if ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && isDirectory(folder + name))
@@ -81,7 +76,7 @@ void forEachListedFile(const QString& entry, Found found)
 QList<QByteArray> listDirectoryEntry(const QString& entry)
 {
     QList<QByteArray> names;
-    forEachListedFile(entry, [&names](const QByteArray& name) { names.append(name); });
+    forEachListedFile(entry, [&names](QByteArrayView name) { names.append(name.toByteArray()); });
     sortNamesStable(names);
     return names;
 }
@@ -89,7 +84,7 @@ QList<QByteArray> listDirectoryEntry(const QString& entry)
 qint64 countDirectoryEntry(const QString& entry)
 {
     qint64 count = 0;
-    forEachListedFile(entry, [&count](const QByteArray&) { ++count; });
+    forEachListedFile(entry, [&count](QByteArrayView) { ++count; });
     return count;
 }
 

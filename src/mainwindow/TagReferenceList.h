@@ -1,8 +1,14 @@
 #pragma once
-// Placeholder for the TagReferenceList of the main window.
+// The tag reference list below the Body template: every tag with its description, and the
+// double-click that types a tag into the Body template. Also fills the case styles.
 
+#include <QList>
 #include <QObject>
+#include <QStringList>
 
+class QFont;
+class QListWidget;
+class QListWidgetItem;
 class WMain;
 
 class TagReferenceList : public QObject {
@@ -13,6 +19,22 @@ public:
     // Fills the tag reference list and the case styles, once at start-up.
     void DisplayCodes();
 
+    // The rows of the list: " " + tag + tab + description, blank rows and headings.
+    static QStringList codeRows();
+    // The case styles, by the position a theme stores.
+    static QStringList caseStyles();
+    // The tag of a row, or the empty text for a blank row or a heading.
+    static QString tagOfRow(const QString& row);
+
 private:
+    void lvwCodesDoubleClick();
+
     WMain& m_window;
 };
+
+// SetTabStops: replaces the list's tab stops by exactly these, in dialog units of the list's font
+// (a horizontal dialog unit is a quarter of its average character width). Each piece of a row
+// after a tab is drawn at the first stop right of the text before it.
+void SetTabStops(QListWidget* list, const QList<int>& dialogUnits);
+// Pixels of the given dialog units in font.
+int dialogUnitsToPixels(const QFont& font, int dialogUnits);

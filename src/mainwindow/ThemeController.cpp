@@ -1,9 +1,210 @@
-// Placeholder for the ThemeController of the main window.
+// The themes of the main window: list, load, create, and the automatic saves.
 
 #include "ThemeController.h"
 
+#include "Dialogs.h"
+#include "IniFile.h"
+#include "SettingsKeys.h"
 #include "WMain.h"
 
-ThemeController::ThemeController(WMain& window) : QObject(&window), m_window(window) {}
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextDocument>
 
-void ThemeController::LoadThemes() {}
+namespace {
+
+QString readValue(const ThemeKey& key, const QString& file)
+{
+    return INI::ReadIni(key.section, key.key, key.fallback, file);
+}
+
+// Templates are read whole: a template longer than one profile read must never come back cut.
+QString readTemplate(const ThemeKey& key, const QString& file)
+{
+    return ThemeFile::decodeLineBreaks(INI::ReadIniWhole(key.section, key.key, key.fallback, file), u"\n");
+}
+
+// A status text writes a displayed "&" as "&&"; names and paths inside one are escaped so.
+QString forStatus(QString text)
+{
+    return text.replace(u'&', QLatin1StringView("&&"));
+}
+
+} // namespace
+
+ThemeController::ThemeController(WMain& window) : QObject(&window), m_window(window)
+{
+    MainControls& c = m_window.controls();
+    connect(c.cboTheme, &QComboBox::currentIndexChanged, this, &ThemeController::cboThemeClick);
+    connect(c.cmdThemeNew, &QPushButton::clicked, this, &ThemeController::cmdThemeNewClick);
+    connect(c.txtHeader, &QPlainTextEdit::textChanged, this,
+            [this] { saveTemplate(m_window.controls().txtHeader, ThemeKeys::Header); });
+    connect(c.txtBody, &QPlainTextEdit::textChanged, this,
+            [this] { saveTemplate(m_window.controls().txtBody, ThemeKeys::Body); });
+    connect(c.txtFooter, &QPlainTextEdit::textChanged, this,
+            [this] { saveTemplate(m_window.controls().txtFooter, ThemeKeys::Footer); });
+    connect(c.cboConvertCase, &QComboBox::currentIndexChanged, this, &ThemeController::cboConvertCaseClick);
+}
+
+void ThemeController::LoadThemes()
+{
+    MainControls& c = m_window.controls();
+    QStringList names = ThemeFile::themeNamesInFolder(m_window.programFolder().themesFolder());
+    if (names.isEmpty())
+        names.append(ThemeFile::kDefaultThemeName);
+    {
+        // Filling the list is not a choice of theme: only the selection below loads one.
+        const QSignalBlocker blocker(c.cboTheme);
+        c.cboTheme->clear();
+        c.cboTheme->addItems(names);
+        c.cboTheme->setCurrentIndex(-1);
+    }
+    // A position that is no number, does not fit or lies outside the list (-1 included) loads the
+    // last entry, so that a theme is always current.
+    const std::optional<qint16> stored = ThemeFile::leadingInt16(
+        INI::ReadIni(settingSection(Setting::SelectedTheme), settingName(Setting::SelectedTheme),
+                     settingDefault(Setting::SelectedTheme), m_window.programFolder().iniFile()));
+    int index = stored.value_or(-1);
+    if (index < 0 || index >= c.cboTheme->count())
+        index = c.cboTheme->count() - 1;
+    selectTheme(index);
+}
+
+QString ThemeController::currentThemeName() const
+{
+    return m_window.controls().cboTheme->currentText();
+}
+
+void ThemeController::selectTheme(int index)
+{
+    QComboBox* box = m_window.controls().cboTheme;
+    if (box->currentIndex() == index)
+        cboThemeClick();
+    else
+        box->setCurrentIndex(index); // loads through currentIndexChanged
+}
+
+void ThemeController::setThemeFile(const QString& path)
+{
+    if (path != m_window.ThemeINI())
+        m_failureShown = false;
+    m_window.setThemeINI(path);
+}
+
+void ThemeController::cboThemeClick()
+{
+    MainControls& c = m_window.controls();
+    const int index = c.cboTheme->currentIndex();
+    if (index < 0)
+        return;
+    setThemeFile(m_window.programFolder().themeFile(c.cboTheme->currentText()));
+    const QString file = m_window.ThemeINI();
+
+    // Each of these is a change of its control and so writes the loaded value straight back.
+    c.txtHeader->setPlainText(readTemplate(ThemeKeys::Header, file));
+    c.txtBody->setPlainText(readTemplate(ThemeKeys::Body, file));
+    c.txtFooter->setPlainText(readTemplate(ThemeKeys::Footer, file));
+    c.cboConvertCase->setCurrentIndex(ThemeFile::convertCaseIndex(readValue(ThemeKeys::ConvertCase, file)));
+
+    const ThemeFile::StoredPairs pairs = ThemeFile::readStoredPairs(file);
+    {
+        const QSignalBlocker find(c.lvwFind);
+        const QSignalBlocker replace(c.lvwReplace);
+        c.lvwFind->clear();
+        c.lvwReplace->clear();
+        c.lvwFind->addItems(pairs.findTexts);
+        c.lvwReplace->addItems(pairs.replaceTexts);
+    }
+
+    // Without a Settings folder the position is not remembered; the user can do nothing about
+    // it here, and the theme itself is loaded.
+    INI::WriteIni(settingSection(Setting::SelectedTheme), settingName(Setting::SelectedTheme),
+                  QString::number(index), m_window.programFolder().iniFile());
+}
+
+void ThemeController::cmdThemeNewClick()
+{
+    MainControls& c = m_window.controls();
+    const QString title =
+        DialogLayer::current().promptText(&m_window, QStringLiteral("Enter a title for this new theme..."),
+                                          QStringLiteral("New Theme..."), QString());
+
+    QStringList listed;
+    listed.reserve(c.cboTheme->count());
+    for (int i = 0; i < c.cboTheme->count(); ++i)
+        listed.append(c.cboTheme->itemText(i));
+    const ThemeFile::TitleCheck check =
+        ThemeFile::checkNewThemeTitle(title, listed, m_window.programFolder());
+    if (check != ThemeFile::TitleCheck::Accepted) {
+        m_window.Status(ThemeFile::titleRefusal(check, forStatus(title)));
+        return;
+    }
+
+    const QString path = m_window.programFolder().themeFile(title);
+    QString error;
+    if (!INI::WriteIni(ThemeKeys::Header.section, ThemeKeys::Header.key, QString(), path, &error)) {
+        m_window.Status(QStringLiteral("New theme ") + forStatus(title) +
+                        QStringLiteral(" could not be created (") + forStatus(error) + QStringLiteral(")."));
+        return;
+    }
+    {
+        const QSignalBlocker blocker(c.cboTheme); // an empty list would select the new entry itself
+        c.cboTheme->addItem(title);
+    }
+    selectTheme(c.cboTheme->count() - 1);
+    m_window.Status(QStringLiteral("New ") + forStatus(title) +
+                    QStringLiteral(" theme created and loaded..."));
+}
+
+ThemeController::WriteResult ThemeController::writeToTheme(const QString& section, const QString& key,
+                                                           const QString& value, QString* error)
+{
+    const QString file = m_window.ThemeINI();
+    if (file.isEmpty())
+        return WriteResult::NoTheme;
+    if (!INI::WriteIni(section, key, value, file, error))
+        return WriteResult::Failed;
+    m_failureShown = false;
+    return WriteResult::Written;
+}
+
+QString ThemeController::saveFailureText(const QString& reason) const
+{
+    return QStringLiteral("Changes could not be saved to ") + forStatus(m_window.ThemeINI()) +
+           QStringLiteral(" (") + forStatus(reason) + QStringLiteral(").");
+}
+
+QString ThemeController::storedTemplateText(const QPlainTextEdit* editor)
+{
+    // The raw text keeps what toPlainText() would change (a no-break space becomes a space there).
+    QString text = editor->document()->toRawText();
+    for (QChar& ch : text) {
+        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
+            ch = u'\n';
+    }
+    return ThemeFile::encodeLineBreaks(text);
+}
+
+void ThemeController::saveTemplate(const QPlainTextEdit* editor, const ThemeKey& key)
+{
+    autoSave(key, storedTemplateText(editor));
+}
+
+void ThemeController::cboConvertCaseClick(int index)
+{
+    if (index >= 0)
+        autoSave(ThemeKeys::ConvertCase, QString::number(index));
+}
+
+void ThemeController::autoSave(const ThemeKey& key, const QString& value)
+{
+    QString error;
+    if (writeToTheme(key.section, key.key, value, &error) != WriteResult::Failed || m_failureShown)
+        return;
+    // Shown once: the editors keep the text, and a message on every keystroke would say nothing new.
+    m_failureShown = true;
+    m_window.Status(saveFailureText(error));
+}

@@ -1,8 +1,13 @@
 #pragma once
-// Placeholder for the ThemeController of the main window.
+// The themes of the main window: the theme list, loading a theme into the editors, creating a
+// theme, and saving every change of a template or of the case style into the current theme.
+
+#include "ThemeFile.h"
 
 #include <QObject>
+#include <QString>
 
+class QPlainTextEdit;
 class WMain;
 
 class ThemeController : public QObject {
@@ -13,6 +18,29 @@ public:
     // Builds the theme list and loads the remembered theme, once at start-up.
     void LoadThemes();
 
+    // The name of the current theme (the selected entry of cboTheme).
+    QString currentThemeName() const;
+
+    enum class WriteResult { Written, NoTheme, Failed };
+    // Writes one value into the current theme file; nothing while no theme is current.
+    WriteResult writeToTheme(const QString& section, const QString& key, const QString& value,
+                             QString* error = nullptr);
+    // The status line for a failed write into the current theme file.
+    QString saveFailureText(const QString& reason) const;
+
+    // The text of a template editor as it is stored, line breaks as "¬".
+    static QString storedTemplateText(const QPlainTextEdit* editor);
+
 private:
+    void cboThemeClick();
+    void cmdThemeNewClick();
+    void selectTheme(int index);
+    void setThemeFile(const QString& path);
+    void saveTemplate(const QPlainTextEdit* editor, const ThemeKey& key);
+    void cboConvertCaseClick(int index);
+    void autoSave(const ThemeKey& key, const QString& value);
+
     WMain& m_window;
+    // A failed automatic save is shown once, until a save succeeds or another theme is current.
+    bool m_failureShown = false;
 };

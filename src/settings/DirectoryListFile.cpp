@@ -52,5 +52,8 @@ bool writeDirectoryList(const QString& path, const QStringList& entries, QString
         }
         text += entry + QLatin1StringView("\r\n");
     }
-    return writeFileAtomically(path, text.toUtf8(), error);
+    // The reader drops one byte-order mark; a first entry that starts with U+FEFF keeps it behind one.
+    QByteArray bytes = text.startsWith(QChar(0xFEFF)) ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    bytes += text.toUtf8();
+    return writeFileAtomically(path, bytes, error);
 }

@@ -250,8 +250,10 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
         return fail(QCoreApplication::translate("IniFile", "a key name cannot hold \"=\""));
     if (keyName.startsWith(u';'))
         return fail(QCoreApplication::translate("IniFile", "a key name cannot start with \";\""));
-    if (keyName.startsWith(u'[') && keyName.contains(u']'))
-        return fail(QCoreApplication::translate("IniFile", "a key name cannot look like a section"));
+    const QString keyLine = keyName + u'=' + encodeValue(value);
+    // A line that starts with "[" and holds "]" anywhere, even in the value, reads as a section.
+    if (keyName.startsWith(u'[') && keyLine.contains(u']'))
+        return fail(QCoreApplication::translate("IniFile", "a key name starting with \"[\" cannot go with \"]\""));
 
     QByteArray raw;
     QString reason;
@@ -260,7 +262,6 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
     if (read == ReadResult::Failed)
         return fail(reason);
     const QString text = decodeText(raw);
-    const QString keyLine = keyName + u'=' + encodeValue(value);
 
     // First pass: where the key is, or after which line a new key goes.
     qsizetype replaceAt = -1;

@@ -72,5 +72,7 @@ QString decodeText(QByteArrayView bytes)
         bytes = bytes.sliced(3);
     if (!isValidUtf8(bytes))
         return decodeWindows1252(bytes);
-    return QString::fromUtf8(bytes);
+    // QString::fromUtf8 would drop a second mark too; only the first one is not text.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
 }

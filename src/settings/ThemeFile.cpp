@@ -1,0 +1,175 @@
+// Theme files: keys, line-break marks, the theme list, new titles and stored pairs.
+
+#include "ThemeFile.h"
+
+#include "IniFile.h"
+#include "NameOrder.h"
+#include "ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr QChar kLineBreakMark(0x00AC); // "¬"
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+} // namespace
+
+namespace ThemeFile {
+
+QString findReplaceEntryKey(int n)
+{
+    return ThemeKeys::FindReplaceEntryPrefix + QString::number(n);
+}
+
+QString encodeLineBreaks(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    const QChar* data = text.data();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (c == u'\r') {
+            if (i + 1 < size && data[i + 1] == u'\n')
+                ++i;
+            out += kLineBreakMark;
+        } else if (c == u'\n') {
+            out += kLineBreakMark;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString decodeLineBreaks(QStringView stored, QStringView lineBreak)
+{
+    QString out;
+    out.reserve(stored.size() + stored.count(kLineBreakMark) * (lineBreak.size() - 1));
+    for (const QChar c : stored) {
+        if (c == kLineBreakMark)
+            out += lineBreak;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString themeNameOfFile(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+QStringList themeNamesInFolder(const QString& folder)
+{
+    // QDir::Files without QDir::System: regular files and links to them; no folders, links to
+    // folders, dangling links, pipes or devices.
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QList<QByteArray> names;
+    names.reserve(entries.size());
+    for (const QString& entry : entries)
+        names.append(QFile::encodeName(entry));
+    sortNamesStable(names);
+    QStringList themes;
+    themes.reserve(names.size());
+    for (const QByteArray& name : names)
+        themes.append(themeNameOfFile(QFile::decodeName(name)));
+    return themes;
+}
+
+std::optional<qint16> leadingInt16(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    qint32 value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > 32768)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > 32767)
+        return std::nullopt;
+    return qint16(value);
+}
+
+int convertCaseIndex(QStringView stored)
+{
+    const std::optional<qint16> index = leadingInt16(stored);
+    return index && *index >= 0 && *index < kConvertCaseCount ? *index : 0;
+}
+
+TitleCheck checkNewThemeTitle(const QString& title, const QStringList& listedNames,
+                              const ProgramFolder& folder)
+{
+    if (title.isEmpty())
+        return TitleCheck::Empty;
+    if (title.contains(u'/') || title.contains(QChar(0)) || title == QLatin1StringView(".") ||
+        title == QLatin1StringView(".."))
+        return TitleCheck::Unsafe;
+    const QFileInfo file(folder.themeFile(title));
+    if (listedNames.contains(title) || file.exists() || file.isSymLink())
+        return TitleCheck::Exists;
+    return TitleCheck::Accepted;
+}
+
+QString titleRefusal(TitleCheck check, const QString& title)
+{
+    switch (check) {
+    case TitleCheck::Accepted:
+        break;
+    case TitleCheck::Empty:
+        return QStringLiteral("No title entered. New theme was not created.");
+    case TitleCheck::Unsafe:
+        return QStringLiteral("A theme title cannot hold \"/\" and cannot be \".\" or \"..\". "
+                              "New theme was not created.");
+    case TitleCheck::Exists:
+        return QStringLiteral("A theme called ") + title +
+               QStringLiteral(" already exists. New theme was not created.");
+    }
+    return {};
+}
+
+QString pairValue(const QString& findText, const QString& replaceText)
+{
+    return findText + kLineBreakMark + replaceText;
+}
+
+StoredPairs readStoredPairs(const QString& themeFile)
+{
+    StoredPairs pairs;
+    const QString count = INI::ReadIni(ThemeKeys::FindReplaceTotal.section, ThemeKeys::FindReplaceTotal.key,
+                                       ThemeKeys::FindReplaceTotal.fallback, themeFile);
+    const int total = leadingInt16(count).value_or(0);
+    for (int n = 1; n <= total; ++n) {
+        const QString value = INI::ReadIniWhole(ThemeKeys::FindReplaceTotal.section, findReplaceEntryKey(n),
+                                                QString(), themeFile);
+        const qsizetype mark = value.indexOf(kLineBreakMark);
+        pairs.findTexts.append(mark < 0 ? value : value.left(mark));
+        if (mark < 0) {
+            pairs.replaceTexts.append(QString());
+        } else {
+            const qsizetype next = value.indexOf(kLineBreakMark, mark + 1);
+            pairs.replaceTexts.append(value.mid(mark + 1, next < 0 ? -1 : next - mark - 1));
+        }
+    }
+    return pairs;
+}
+
+} // namespace ThemeFile

@@ -1,0 +1,360 @@
+// Tests of the starter themes shipped in Themes/: each is a theme file as the program writes it,
+// and a list made with it over a small folder is a valid file of its kind.
+
+#include "IniFile.h"
+#include "ScriptedDialogs.h"
+#include "SettingsKeys.h"
+#include "TagReferenceList.h"
+#include "TestFolder.h"
+#include "ThemeController.h"
+#include "WMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kAwkward = QStringLiteral("Rock & Roll, \"Live\" <2001>.txt"); // comma, quote, &, <
+const QString kCommaAmpLess = QStringLiteral("Hello, World & <You>.txt");
+
+// The files of the listed folder, in the order the run lists them, with their sizes in KB as shown.
+struct Listed {
+    QString name;
+    QString kilobytes;
+    QString bytes;
+};
+const QList<Listed> kFiles{
+    {kCommaAmpLess, "2KB", "1,536b"},
+    {"Notes.txt", "0KB", "5b"},
+    {kAwkward, "0KB", "10b"},
+    {"song.mp3", "0KB", "228b"},
+};
+
+QByteArray field(const char* text, int size)
+{
+    QByteArray bytes(text);
+    bytes.resize(size, '\0');
+    return bytes;
+}
+
+QByteArray mp3WithTag()
+{
+    return QByteArray(100, '\xFF') + "TAG" + field("Title, With Comma", 30) + field("Artist & Co", 30) +
+           field("Album", 30) + field("2001", 4) + field("Comment", 30) + QByteArray(1, '\x11');
+}
+
+// One CSV record of a line (RFC 4180 within one line); no value when the line is malformed.
+std::optional<QStringList> parseCsvLine(const QString& line)
+{
+    QStringList fields;
+    qsizetype i = 0;
+    while (true) {
+        QString value;
+        if (i < line.size() && line[i] == u'"') {
+            ++i;
+            while (true) {
+                if (i >= line.size())
+                    return std::nullopt;
+                if (line[i] == u'"') {
+                    if (i + 1 < line.size() && line[i + 1] == u'"') {
+                        value += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += line[i++];
+            }
+            if (i < line.size() && line[i] != u',')
+                return std::nullopt;
+        } else {
+            while (i < line.size() && line[i] != u',') {
+                if (line[i] == u'"')
+                    return std::nullopt;
+                value += line[i++];
+            }
+        }
+        fields << value;
+        if (i >= line.size())
+            return fields;
+        ++i; // the comma
+    }
+}
+
+} // namespace
+
+class TestStarterThemes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void allListed();
+    void storedAsTheProgramWritesThem_data();
+    void storedAsTheProgramWritesThem();
+    void basicList();
+    void htmlTable();
+    void csvSpreadsheet();
+    void m3uPlaylist();
+    void markdownList();
+
+private:
+    // Loads the theme, takes its options as start-up does, runs it over the folder and returns
+    // the lines of the list (CR LF checked and removed).
+    QStringList runTheme(const QString& theme);
+    MainControls& c() { return m_window->controls(); }
+
+    QString m_shipped;
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<WMain> m_window;
+    QString m_music;
+};
+
+void TestStarterThemes::initTestCase()
+{
+    m_shipped = QFINDTESTDATA("../../Themes");
+    QVERIFY2(!m_shipped.isEmpty(), "the shipped Themes folder");
+}
+
+void TestStarterThemes::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    m_folder = std::make_unique<TestFolder>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    for (const QString& name : QDir(m_shipped).entryList(QDir::Files))
+        QVERIFY(QFile::copy(m_shipped + '/' + name, m_folder->filePath("Themes/" + name)));
+    m_music = m_folder->mkdir("music") + '/';
+    m_folder->write("music/Notes.txt", "notes");
+    m_folder->write("music/" + kCommaAmpLess, QByteArray(1536, 'x'));
+    m_folder->write("music/" + kAwkward, "0123456789");
+    m_folder->write("music/song.mp3", mp3WithTag());
+    m_window = std::make_unique<WMain>(ProgramFolder(m_folder->path()));
+    m_window->tagReference().DisplayCodes();
+    m_window->themes().LoadThemes();
+}
+
+void TestStarterThemes::cleanup()
+{
+    m_window.reset();
+    m_dialogs.reset();
+    m_folder.reset();
+}
+
+QStringList TestStarterThemes::runTheme(const QString& theme)
+{
+    c().cboTheme->setCurrentIndex(c().cboTheme->findText(theme));
+    if (c().cboTheme->currentText() != theme)
+        return {"theme not found"};
+    const QString file = m_window->ThemeINI();
+    auto option = [&file](Setting id) {
+        return INI::ReadIni(settingSection(id), settingName(id), settingDefault(id), file) == "1";
+    };
+    c().chkInsertHeader->setChecked(option(Setting::InsertHeader));
+    c().chkInsertFooter->setChecked(option(Setting::InsertFooter));
+    c().chkStripFileExtensions->setChecked(option(Setting::StripFileExtensions));
+    c().chkConvertUnderscoresToSpaces->setChecked(option(Setting::ConvertUnderscoresToSpaces));
+    c().chkConvert20ToSpace->setChecked(option(Setting::Convert20ToSpace));
+    c().chkForceFilenameWidths->setChecked(option(Setting::ForceFilenameWidths));
+    c().chkViewList->setChecked(false);
+    c().lvwDirectories->clear();
+    c().lvwDirectories->addItem(m_music);
+    c().txtOutputFile->setText(m_folder->filePath("list.out"));
+    QTest::mouseClick(c().cmdDoList, Qt::LeftButton);
+
+    const QByteArray bytes = m_folder->read("list.out");
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes || !bytes.endsWith("\r\n") || QString(text).remove("\r\n").contains(u'\n') ||
+        QString(text).remove("\r\n").contains(u'\r'))
+        return {"not UTF-8 text with CR LF line ends"};
+    QStringList lines = text.split("\r\n");
+    lines.removeLast(); // after the last line end
+    return lines;
+}
+
+void TestStarterThemes::allListed()
+{
+    QStringList names;
+    for (int i = 0; i < c().cboTheme->count(); ++i)
+        names << c().cboTheme->itemText(i);
+    QCOMPARE(names,
+             (QStringList{"Basic List", "CSV Spreadsheet", "HTML Table", "M3U Playlist", "Markdown List"}));
+    // A first start shows the simplest of them.
+    QCOMPARE(c().cboTheme->currentText(), QString("Basic List"));
+}
+
+void TestStarterThemes::storedAsTheProgramWritesThem_data()
+{
+    QTest::addColumn<QString>("theme");
+    for (const QString& name : QDir(QFINDTESTDATA("../../Themes")).entryList(QDir::Files))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestStarterThemes::storedAsTheProgramWritesThem()
+{
+    QFETCH(QString, theme);
+    const QString file = m_folder->filePath("Themes/" + theme);
+    const QByteArray original = m_folder->read("Themes/" + theme);
+    QVERIFY(QString::fromUtf8(original).toUtf8() == original);
+    QVERIFY(!QByteArray(original).replace("\r\n", "").contains('\n'));
+
+    // Writing every value back as it reads changes no byte: quoting, order and line ends are the program's.
+    QString section;
+    int keys = 0;
+    for (const QByteArray& raw : original.split('\n')) {
+        const QString line = QString::fromUtf8(raw).remove(u'\r');
+        if (line.startsWith('[')) {
+            section = line.mid(1, line.indexOf(']') - 1);
+        } else if (line.contains('=')) {
+            const QString key = line.left(line.indexOf('='));
+            const QString value = INI::ReadIniWhole(section, key, "<missing>", file);
+            QVERIFY(INI::WriteIni(section, key, value, file));
+            ++keys;
+        }
+    }
+    QCOMPARE(keys, 12);
+    QCOMPARE(m_folder->read("Themes/" + theme), original);
+    for (const char* section : {"Header", "Body", "Footer", "Options", "Formatting", "Find And Replace"})
+        QVERIFY2(original.contains(QByteArray(QByteArray("[") + section + "]\r\n")), section);
+}
+
+void TestStarterThemes::basicList()
+{
+    const QStringList lines = runTheme("Basic List");
+    QCOMPARE(lines.size(), 3 + 4 + 3);
+    QCOMPARE(lines[0], "File list of " + m_music);
+    QVERIFY(
+        QRegularExpression("^Created on \\d\\d/\\d\\d/\\d{4} at \\d\\d:\\d\\d$").match(lines[1]).hasMatch());
+    QCOMPARE(lines[2], QString());
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(lines[3 + i], QStringLiteral("%1  %2  (%3)")
+                                   .arg(i + 1, 3, 10, QChar('0'))
+                                   .arg(kFiles[i].name, kFiles[i].kilobytes));
+    QCOMPARE(lines[7], QString());
+    QCOMPARE(lines[8], QString("Files listed: 004"));
+    QCOMPARE(lines[9].trimmed(), QString("Total bytes:  1,779"));
+}
+
+void TestStarterThemes::htmlTable()
+{
+    const QStringList lines = runTheme("HTML Table");
+    QXmlStreamReader xml(lines.join("\r\n"));
+    QStringList names;
+    int rows = 0;
+    int headings = 0;
+    int cellsInRow = 0;
+    bool inBody = false;
+    QString root;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (root.isEmpty()) {
+                root = xml.name().toString();
+                QCOMPARE(xml.namespaceUri().toString(), QString("http://www.w3.org/1999/xhtml"));
+            }
+            if (xml.name() == u"tbody")
+                inBody = true;
+            else if (xml.name() == u"tr")
+                cellsInRow = 0;
+            else if (xml.name() == u"th")
+                ++headings;
+            else if (xml.name() == u"td" && inBody && ++cellsInRow == 2)
+                names << xml.readElementText();
+        } else if (xml.isEndElement()) {
+            if (xml.name() == u"tbody")
+                inBody = false;
+            else if (xml.name() == u"tr" && inBody) {
+                ++rows;
+                QCOMPARE(cellsInRow, 3);
+            }
+        }
+    }
+    QVERIFY2(!xml.hasError(),
+             qPrintable(xml.errorString() + " at line " + QString::number(xml.lineNumber())));
+    QCOMPARE(root, QString("html"));
+    QCOMPARE(headings, 3);
+    QCOMPARE(rows, 4);
+    QStringList expected;
+    for (const Listed& file : kFiles)
+        expected << file.name;
+    QCOMPARE(names, expected);
+    QVERIFY(lines.first().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+void TestStarterThemes::csvSpreadsheet()
+{
+    const QStringList lines = runTheme("CSV Spreadsheet");
+    // One record per line: the header row and one row per file, no empty line after them.
+    QCOMPARE(lines.size(), 1 + 4);
+    QCOMPARE(parseCsvLine(lines[0]), (QStringList{"Number", "Name", "Size", "Folder"}));
+    for (int i = 0; i < 4; ++i) {
+        const QString number = QStringLiteral("%1").arg(i + 1, 3, 10, QChar('0'));
+        if (kFiles[i].name.contains('"')) {
+            // A name holding a double quote cannot be written exactly (tags are inserted as they
+            // stand, never doubled); it stays within its own line and leaves the other fields whole.
+            QVERIFY(lines[i + 1].startsWith('"' + number + "\",\""));
+            QVERIFY(lines[i + 1].endsWith("\",\"" + kFiles[i].bytes + "\",\"" + m_music + '"'));
+            continue;
+        }
+        // Commas, ampersands and "<" in names are safe inside the quoted fields.
+        QCOMPARE(parseCsvLine(lines[i + 1]), (QStringList{number, kFiles[i].name, kFiles[i].bytes, m_music}));
+    }
+}
+
+void TestStarterThemes::m3uPlaylist()
+{
+    const QStringList lines = runTheme("M3U Playlist");
+    QCOMPARE(lines.value(0), QString("#EXTM3U"));
+    QStringList entries;
+    QStringList paths;
+    for (int i = 1; i < lines.size(); ++i) {
+        if (lines[i].startsWith("#EXTINF:")) {
+            entries << lines[i];
+            QVERIFY(i + 1 < lines.size());
+            paths << lines[++i];
+        } else {
+            QVERIFY2(lines[i].startsWith('#'), qPrintable(lines[i])); // comments only
+        }
+    }
+    QCOMPARE(entries.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(paths[i], m_music + kFiles[i].name);
+        QVERIFY(QFileInfo(paths[i]).isFile());
+        QVERIFY(QRegularExpression("^#EXTINF:-1,").match(entries[i]).hasMatch());
+    }
+    QCOMPARE(entries[3], QString("#EXTINF:-1,Artist & Co - Title, With Comma"));
+}
+
+void TestStarterThemes::markdownList()
+{
+    const QStringList lines = runTheme("Markdown List");
+    QCOMPARE(lines.value(0), QString("# File list"));
+    QCOMPARE(lines.value(1), QString());
+    QVERIFY(lines.value(2).startsWith("Created on "));
+    QCOMPARE(lines.value(3), QString());
+    // Every name inside a code span, so "<", "&", "*" or "_" in it show as they are.
+    const QRegularExpression item("^- `` (.*) `` \\((\\d[\\d,]*KB)\\)$");
+    for (int i = 0; i < 4; ++i) {
+        const QRegularExpressionMatch m = item.match(lines.value(4 + i));
+        QVERIFY2(m.hasMatch(), qPrintable(lines.value(4 + i)));
+        QCOMPARE(m.captured(1), kFiles[i].name);
+        QCOMPARE(m.captured(2), kFiles[i].kilobytes);
+    }
+    QCOMPARE(lines.value(8), QString());
+    QVERIFY(
+        QRegularExpression("^Files listed: 004\\. Total size in KB: 2 *$").match(lines.value(9)).hasMatch());
+    QCOMPARE(lines.size(), 10);
+}
+
+QTEST_MAIN(TestStarterThemes)
+#include "tst_starterthemes.moc"
