@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Quorva need.
 set -euo pipefail
-packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
+packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6 libgl-dev
           xvfb xauth clang)
 missing=()
 for p in "${packages[@]}"; do

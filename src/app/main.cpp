@@ -6,6 +6,7 @@
 #include "WMain.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +19,9 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorva"));
+    // Ties the windows to the installed menu entry, and gives them its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorva.Quorva"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.quorva.Quorva.svg")));
     auto window = startQuorva(ProgramFolder::ofApplication());
     return app.exec();
 }

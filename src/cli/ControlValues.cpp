@@ -25,14 +25,6 @@ int checkValue(Setting id, const QString& file)
     return storedCheckValue(file.isEmpty() ? settingDefault(id) : readSetting(id, file), settingDefault(id));
 }
 
-// The remembered theme position; one that is no number, does not fit or lies outside the list
-// loads the last entry, so that a theme is always current.
-int selectedThemeIndex(const QString& stored, int count)
-{
-    const int index = ThemeFile::leadingInt16(stored).value_or(-1);
-    return (index < 0 || index >= count) ? count - 1 : index;
-}
-
 bool isOn(int value)
 {
     return value == 1;
@@ -158,7 +150,7 @@ bool loadControlValues(const ProgramFolder& folder, const QString& themeName, Co
         values.themeNames.append(ThemeFile::kDefaultThemeName);
     int index;
     if (themeName.isEmpty()) {
-        index = selectedThemeIndex(readSetting(Setting::SelectedTheme, iniFile),
+        index = ThemeFile::selectedThemeIndex(readSetting(Setting::SelectedTheme, iniFile),
                                               int(values.themeNames.size()));
     } else {
         index = int(values.themeNames.indexOf(themeName));

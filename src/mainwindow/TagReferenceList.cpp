@@ -2,6 +2,8 @@
 
 #include "TagReferenceList.h"
 
+#include "TagExpander.h"
+
 #include "WMain.h"
 
 #include <QApplication>
@@ -159,10 +161,6 @@ QStringList TagReferenceList::codeRows()
     };
 }
 
-QStringList TagReferenceList::caseStyles()
-{
-    return {QStringLiteral("<No change>"), QStringLiteral("lower case"), QStringLiteral("UPPER CASE"),
-            QStringLiteral("Initial Caps"), QStringLiteral("aLtErNaTe cApS")};
 }
 
 QString TagReferenceList::tagOfRow(const QString& row)
@@ -181,7 +179,7 @@ void TagReferenceList::DisplayCodes()
     // Filling the case list is part of building the window, not a choice of case style: it
     // stores nothing.
     const QSignalBlocker blocker(c.cboConvertCase);
-    c.cboConvertCase->addItems(caseStyles());
+    c.cboConvertCase->addItems(caseStyleNames());
     c.cboConvertCase->setCurrentIndex(0);
 }
 

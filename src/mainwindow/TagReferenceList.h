@@ -21,8 +21,6 @@ public:
 
     // The rows of the list: " " + tag + tab + description, blank rows and headings.
     static QStringList codeRows();
-    // The case styles, by the position a theme stores.
-    static QStringList caseStyles();
     // The tag of a row, or the empty text for a blank row or a heading.
     static QString tagOfRow(const QString& row);
 

@@ -2,6 +2,8 @@
 
 #include "ThemeController.h"
 
+#include "EditorText.h"
+
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "SettingsKeys.h"
@@ -62,14 +64,10 @@ void ThemeController::LoadThemes()
         c.cboTheme->addItems(names);
         c.cboTheme->setCurrentIndex(-1);
     }
-    // A position that is no number, does not fit or lies outside the list (-1 included) loads the
-    // last entry, so that a theme is always current.
-    const std::optional<qint16> stored = ThemeFile::leadingInt16(
+    const int index = ThemeFile::selectedThemeIndex(
         INI::ReadIni(settingSection(Setting::SelectedTheme), settingName(Setting::SelectedTheme),
-                     settingDefault(Setting::SelectedTheme), m_window.programFolder().iniFile()));
-    int index = stored.value_or(-1);
-    if (index < 0 || index >= c.cboTheme->count())
-        index = c.cboTheme->count() - 1;
+                     settingDefault(Setting::SelectedTheme), m_window.programFolder().iniFile()),
+        c.cboTheme->count());
     selectTheme(index);
 }
 
@@ -179,13 +177,7 @@ QString ThemeController::saveFailureText(const QString& reason) const
 
 QString ThemeController::storedTemplateText(const QPlainTextEdit* editor)
 {
-    // The raw text keeps what toPlainText() would change (a no-break space becomes a space there).
-    QString text = editor->document()->toRawText();
-    for (QChar& ch : text) {
-        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
-            ch = u'\n';
-    }
-    return ThemeFile::encodeLineBreaks(text);
+    return ThemeFile::encodeLineBreaks(editorTextWithCrLf(editor));
 }
 
 void ThemeController::saveTemplate(const QPlainTextEdit* editor, const ThemeKey& key)

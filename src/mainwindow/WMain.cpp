@@ -3,6 +3,7 @@
 #include "WMain.h"
 
 #include "DirectoryListEditor.h"
+#include "EditorText.h"
 #include "FindReplaceEditor.h"
 #include "ImagePreview.h"
 #include "Startup.h"
@@ -41,13 +42,6 @@ constexpr int kFrameMilliseconds = 16;
 bool isOn(const QCheckBox* box)
 {
     return box && box->checkState() == Qt::Checked;
-}
-
-QString editorTextWithCrLf(const QPlainTextEdit* editor)
-{
-    QString text = editor->toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
 }
 
 WMain::WMain(const ProgramFolder& folder, QWidget* parent)

@@ -100,5 +100,3 @@ private:
 
 // A check box counts as on only when it is checked (value 1), never when partly checked.
 bool isOn(const class QCheckBox* box);
-// Editors hold "\n"; the logic and the files see CR LF.
-QString editorTextWithCrLf(const class QPlainTextEdit* editor);

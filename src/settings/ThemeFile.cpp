@@ -109,6 +109,12 @@ std::optional<qint16> leadingInt16(QStringView text)
     return qint16(value);
 }
 
+int selectedThemeIndex(QStringView stored, int count)
+{
+    const int index = leadingInt16(stored).value_or(-1);
+    return (index < 0 || index >= count) ? count - 1 : index;
+}
+
 int convertCaseIndex(QStringView stored)
 {
     const std::optional<qint16> index = leadingInt16(stored);

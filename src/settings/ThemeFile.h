@@ -59,6 +59,10 @@ QStringList themeNamesInFolder(const QString& folder);
 // The number that begins text (blanks before it skipped, an optional sign, decimal digits),
 // 0 when it begins with no number; no value when the number does not fit 16 bits.
 std::optional<qint16> leadingInt16(QStringView text);
+// The theme to load at start-up: the stored "Selected Theme" position in a list of count themes.
+// A position that is no number, does not fit or lies outside the list (-1 included) gives the
+// last entry, so that a theme is always current.
+int selectedThemeIndex(QStringView stored, int count);
 // A stored case style as a position of the case list; anything outside 0..4 is "<No change>" (0).
 int convertCaseIndex(QStringView stored);
 

@@ -2,6 +2,8 @@
 
 #include "WViewer.h"
 
+#include "EditorText.h"
+
 #include "AtomicFile.h"
 #include "Dialogs.h"
 #include "IniFile.h"
@@ -175,12 +177,7 @@ void WViewer::closeEvent(QCloseEvent* event)
 
 bool WViewer::save(QString* error) const
 {
-    // Block separators (and the line breaks Shift+Return types) become CR LF; the raw text keeps
-    // characters such as the no-break space that the plain-text export would change.
-    QString text = txtView->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
-    text += QLatin1String("\r\n");
+    const QString text = editorTextWithCrLf(txtView) + QLatin1String("\r\n");
     return writeFileAtomically(m_filePath, text.toUtf8(), error);
 }
 
