@@ -161,8 +161,6 @@ QStringList TagReferenceList::codeRows()
     };
 }
 
-}
-
 QString TagReferenceList::tagOfRow(const QString& row)
 {
     // The tag stands between the leading space and the first tab; other rows hold no tab.
