@@ -97,32 +97,11 @@ ParsedLine parseLine(QStringView line)
     return {LineKind::Key, trimBlanks(t.first(eq)), trimBlanks(t.sliced(eq + 1))};
 }
 
-// Every CR LF, lone CR and lone LF becomes one "¬", so a text stays on its line.
-QString markLineBreaks(const QString& s)
-{
-    if (!s.contains(u'\r') && !s.contains(u'\n'))
-        return s;
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u'\r') {
-            if (i + 1 < s.size() && s[i + 1] == u'\n')
-                ++i;
-            out += kLineBreakMark;
-        } else if (c == u'\n') {
-            out += kLineBreakMark;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 // A section or key name as it is matched and stored.
 QString cleanName(const QString& name)
 {
-    return trimBlanks(markLineBreaks(name)).toString();
+    return trimBlanks(INI::markLineBreaks(name)).toString();
 }
 
 bool isQuote(QChar c)
@@ -140,7 +119,7 @@ QStringView unquote(QStringView v)
 // Quoted when the reader would otherwise take blanks or a quote off its ends.
 QString encodeValue(const QString& value)
 {
-    const QString v = markLineBreaks(value);
+    const QString v = INI::markLineBreaks(value);
     if (!v.isEmpty() && (isBlank(v.front()) || isQuote(v.front()) || isBlank(v.back()) || isQuote(v.back())))
         return u'"' + v + u'"';
     return v;
@@ -326,3 +305,24 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
 }
 
 } // namespace INI
+
+QString INI::markLineBreaks(const QString& s)
+{
+    if (!s.contains(u'\r') && !s.contains(u'\n'))
+        return s;
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\r') {
+            if (i + 1 < s.size() && s[i + 1] == u'\n')
+                ++i;
+            out += kLineBreakMark;
+        } else if (c == u'\n') {
+            out += kLineBreakMark;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

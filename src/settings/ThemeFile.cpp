@@ -30,23 +30,7 @@ QString findReplaceEntryKey(int n)
 
 QString encodeLineBreaks(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    const QChar* data = text.data();
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = data[i];
-        if (c == u'\r') {
-            if (i + 1 < size && data[i + 1] == u'\n')
-                ++i;
-            out += kLineBreakMark;
-        } else if (c == u'\n') {
-            out += kLineBreakMark;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return INI::markLineBreaks(text.toString());
 }
 
 QString decodeLineBreaks(QStringView stored, QStringView lineBreak)
