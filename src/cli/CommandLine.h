@@ -10,12 +10,12 @@
 struct CommandLineRequest {
     enum class Action { Window, CreateList, Help, Version, Invalid };
     Action action = Action::Window;
-    QString theme;                               // --theme, empty when not given
-    QString output;                              // --output, empty when not given
-    QStringList directories;                     // --dir, in order
-    QList<QPair<QString, QString>> controls;     // --option CONTROL=VALUE, in order
+    QString theme;                           // --theme, empty when not given
+    QString output;                          // --output, empty when not given
+    QStringList directories;                 // --dir, in order
+    QList<QPair<QString, QString>> controls; // --option CONTROL=VALUE, in order
     bool quiet = false;
-    QString error;                               // what is wrong with the arguments
+    QString error; // what is wrong with the arguments
 };
 
 // Parses the arguments after the program name. No arguments: the window program.

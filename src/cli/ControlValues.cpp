@@ -140,8 +140,8 @@ bool loadControlValues(const ProgramFolder& folder, const QString& themeName, Co
                        QString* error)
 {
     const QString iniFile = folder.iniFile();
-    values.txtOutputFile = INI::ReadIniWhole(settingSection(Setting::SaveList), settingName(Setting::SaveList),
-                                             defaultListFile(), iniFile);
+    values.txtOutputFile = INI::ReadIniWhole(settingSection(Setting::SaveList),
+                                             settingName(Setting::SaveList), defaultListFile(), iniFile);
     values.chkViewList = checkValue(Setting::ViewList, iniFile);
     values.chkProgressStatus = checkValue(Setting::EnableProgressStatus, iniFile);
 
@@ -166,9 +166,8 @@ bool loadControlValues(const ProgramFolder& folder, const QString& themeName, Co
     values.storedHeader = storedThemeTemplate(theme, ThemeKeys::Header);
     values.storedFooter = storedThemeTemplate(theme, ThemeKeys::Footer);
     values.txtBody = withCrLf(storedThemeTemplate(theme, ThemeKeys::Body));
-    values.expansion.convertCase = caseStyleNames().value(
-        ThemeFile::convertCaseIndex(INI::ReadIni(ThemeKeys::ConvertCase.section, ThemeKeys::ConvertCase.key,
-                                                 ThemeKeys::ConvertCase.fallback, theme)));
+    values.expansion.convertCase = caseStyleNames().value(ThemeFile::convertCaseIndex(INI::ReadIni(
+        ThemeKeys::ConvertCase.section, ThemeKeys::ConvertCase.key, ThemeKeys::ConvertCase.fallback, theme)));
     const ThemeFile::StoredPairs pairs = ThemeFile::readStoredPairs(theme);
     values.expansion.findTexts = pairs.findTexts;
     values.expansion.replaceTexts = pairs.replaceTexts;

@@ -33,7 +33,8 @@ bool loadControlValues(const ProgramFolder& folder, const QString& themeName, Co
 // Applies the options of the command line in order. List controls (lvwDirectories, lvwFind,
 // lvwReplace) take one row per use; their first use replaces the stored rows. False, with a
 // reason, for an unknown control or a value the control cannot hold.
-bool applyControlOptions(ControlValues& values, const QList<QPair<QString, QString>>& options, QString* error);
+bool applyControlOptions(ControlValues& values, const QList<QPair<QString, QString>>& options,
+                         QString* error);
 
 // Every line break (CR LF, a lone CR or LF) as CR LF, as an editor hands its text to the run.
 QString withCrLf(QString text);

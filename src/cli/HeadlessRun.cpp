@@ -47,8 +47,7 @@ class HeadlessHost final : public RunHost {
 public:
     HeadlessHost(ControlValues& values, std::FILE* err, bool quiet)
         : m_values(values), m_err(err), m_quiet(quiet), m_terminal(isatty(fileno(err)) == 1)
-    {
-    }
+    {}
 
     void setRun(ListRun* run) { m_run = run; }
     const QString& lastStatus() const { return m_lastStatus; }

@@ -6,8 +6,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,8 +42,7 @@ bool wildcardMatch(QStringView name, QStringView pattern)
 
 // Calls found(name) for every file an entry lists, in the file system's order. The name is the
 // directory entry's own bytes, valid only during the call.
-template <typename Found>
-void forEachListedFile(const QString& entry, Found found)
+template <typename Found> void forEachListedFile(const QString& entry, Found found)
 {
     if (entry.isEmpty())
         return;

@@ -111,8 +111,8 @@ void ListRun::run()
 
     if (m_host.insertHeader()) {
         QString noFile;
-        write(m_expander.ProcessString(m_host.storedHeader(), noFile, 0, 0.0,
-                                       currentDirectory, nullptr, m_host.expansionOptions(), m_errors));
+        write(m_expander.ProcessString(m_host.storedHeader(), noFile, 0, 0.0, currentDirectory, nullptr,
+                                       m_host.expansionOptions(), m_errors));
     }
 
     qint32 fileNumber = 0;
@@ -139,9 +139,9 @@ void ListRun::run()
             if (file.length)
                 totalSize += double(*file.length);
             QString sFile = file.name;
-            const QString block = m_expander.ProcessString(m_host.bodyTemplate(), sFile, fileNumber, totalSize,
-                                                           currentDirectory, &file, m_host.expansionOptions(),
-                                                           m_errors);
+            const QString block =
+                m_expander.ProcessString(m_host.bodyTemplate(), sFile, fileNumber, totalSize,
+                                         currentDirectory, &file, m_host.expansionOptions(), m_errors);
             lastProgressShown = m_host.progressStatus() && m_host.progressDue();
             if (lastProgressShown)
                 m_host.progress(QStringLiteral("Creating list from file ") + statusNumber.number(fileNumber) +
@@ -157,9 +157,8 @@ void ListRun::run()
 
     if (m_host.insertFooter()) {
         QString noFile;
-        write(m_expander.ProcessString(m_host.storedFooter(), noFile, fileNumber,
-                                       totalSize, currentDirectory, nullptr, m_host.expansionOptions(),
-                                       m_errors));
+        write(m_expander.ProcessString(m_host.storedFooter(), noFile, fileNumber, totalSize, currentDirectory,
+                                       nullptr, m_host.expansionOptions(), m_errors));
     }
 
     flush();

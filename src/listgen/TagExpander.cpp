@@ -54,7 +54,8 @@ qsizetype indexOfTag(const QString& text, QStringView tag, qsizetype from)
     if (tag.front() != QLatin1Char('%'))
         return text.indexOf(tag, from);
     const QStringView rest = tag.mid(1);
-    for (qsizetype at = text.indexOf(QLatin1Char('%'), from); at >= 0; at = text.indexOf(QLatin1Char('%'), at + 1)) {
+    for (qsizetype at = text.indexOf(QLatin1Char('%'), from); at >= 0;
+         at = text.indexOf(QLatin1Char('%'), at + 1)) {
         if (QStringView(text).mid(at + 1, rest.size()) == rest)
             return at;
     }
@@ -85,13 +86,11 @@ void replaceTag(QString& text, QStringView tag, QStringView value)
 
 TagExpander::TagExpander(FileInfo& fileInfo)
     : m_fileInfo(fileInfo), m_clock([] { return QDateTime::currentDateTime(); })
-{
-}
+{}
 
 QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 lTotalFilesProcessed,
                                    double dTotalSize, const QString& currentDirectory,
-                                   const ExpansionFile* file, const ExpansionOptions& options,
-                                   qint32& errors)
+                                   const ExpansionFile* file, const ExpansionOptions& options, qint32& errors)
 {
     // Values whose tag is absent are not worked out unless working them out can fail or has
     // side effects (file reads, the preview): the result and the error count are the same.
@@ -140,7 +139,8 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
     // 6 to 10.
     replaceTag(work, u"%filename", sFile);
     if (has(work, u"%filenumber"))
-        replaceTag(work, u"%filenumber", m_fileNumberFormat.get(options.fileNumberFormat).number(lTotalFilesProcessed));
+        replaceTag(work, u"%filenumber",
+                   m_fileNumberFormat.get(options.fileNumberFormat).number(lTotalFilesProcessed));
     if (options.forceDirectoryWidth) {
         if (const auto width = widthNumber(options.directoryWidth))
             replaceTag(work, u"%directory", PadText(currentDirectory, *width));
@@ -212,7 +212,8 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
             replaceTag(work, u"%mp3_year", info.sMP3Year);
             replaceTag(work, u"%mp3_comment", info.sMP3Comment);
         } else {
-            for (const char16_t* tag : {u"%mp3_title", u"%mp3_album", u"%mp3_artist", u"%mp3_year", u"%mp3_comment"})
+            for (const char16_t* tag :
+                 {u"%mp3_title", u"%mp3_album", u"%mp3_artist", u"%mp3_year", u"%mp3_comment"})
                 replaceTag(work, tag, kNoChange);
         }
         if (picture) {
@@ -228,7 +229,8 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
     // 20 to 23: the running totals, always padded, always in their fixed format.
     const std::optional<int> totalWidth = widthNumber(options.filesizeTotalWidth);
     double total = dTotalSize;
-    for (const char16_t* tag : {u"%filesizeTotalB", u"%filesizeTotalKB", u"%filesizeTotalMB", u"%filesizeTotalGB"}) {
+    for (const char16_t* tag :
+         {u"%filesizeTotalB", u"%filesizeTotalKB", u"%filesizeTotalMB", u"%filesizeTotalGB"}) {
         if (!totalWidth) {
             ++errors;
         } else if (indexOfTag(work, tag, 0) >= 0) {
@@ -245,8 +247,9 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
                        m_dateFormat.get(options.dateFormat).dateTime(QDateTime(now.date(), QTime(0, 0))));
         // A time of day alone sits on the zero date, which a date code in the format shows.
         if (has(work, u"%currenttime"))
-            replaceTag(work, u"%currenttime",
-                       m_timeFormat.get(options.timeFormat).dateTime(QDateTime(QDate(1899, 12, 30), now.time())));
+            replaceTag(
+                work, u"%currenttime",
+                m_timeFormat.get(options.timeFormat).dateTime(QDateTime(QDate(1899, 12, 30), now.time())));
     }
     if (options.forceThemeWidth) {
         if (const auto width = widthNumber(options.themeWidth))

@@ -2,17 +2,17 @@
 
 #include "WMain.h"
 
+#include "Dialogs.h"
 #include "DirectoryListEditor.h"
 #include "EditorText.h"
 #include "FindReplaceEditor.h"
 #include "ImagePreview.h"
 #include "Startup.h"
+#include "StoredTemplate.h"
 #include "TabChange.h"
 #include "TagReferenceList.h"
 #include "ThemeController.h"
-#include "StoredTemplate.h"
 #include "WViewer.h"
-#include "Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,7 +58,8 @@ WMain::WMain(const ProgramFolder& folder, QWidget* parent)
     connect(m_c.chkImagePreview, &QCheckBox::stateChanged, this,
             [this] { m_c.imgDimensions->setVisible(m_c.chkImagePreview->checkState() != Qt::Unchecked); });
 
-    m_tabChange = new TabChange(m_c, m_folder, [this](const QString& text) { Status(text); }, this);
+    m_tabChange = new TabChange(
+        m_c, m_folder, [this](const QString& text) { Status(text); }, this);
     m_tagReference = new TagReferenceList(*this);
     m_themes = new ThemeController(*this);
     m_findReplace = new FindReplaceEditor(*this);

@@ -131,16 +131,18 @@ void TestCommandLine::sameBytesAsTheWindow_data()
     QTest::newRow("plain theme") << "Plain" << QStringList{};
     QTest::newRow("selected theme with its options") << "" << QStringList{};
     QTest::newRow("formats and widths")
-        << "Plain"
-        << QStringList{"txtFormattingFileNumber=0000", "chkFormattingFilesizeWidths=1",
-                       "txtFormattingFilesizeWidths=12", "txtFormattingFilesizeTotalWidths=6",
-                       "chkForceThemeWidths=1", "txtFormattingThemeWidth=3"};
-    QTest::newRow("case, pairs and a new body")
-        << "Fancy"
-        << QStringList{"cboConvertCase=UPPER CASE", "chkStripFileExtensions=0", "txtBody=%filename|%filesizeKB\n-",
-                       "lvwFind=-", "lvwReplace=+", "chkInsertFooter=0"};
-    QTest::newRow("header and footer typed in") << "Plain"
-                                                << QStringList{"txtHeader=top\nline ¬ two", "txtFooter=%filenumber"};
+        << "Plain" << QStringList{"txtFormattingFileNumber=0000",   "chkFormattingFilesizeWidths=1",
+                                  "txtFormattingFilesizeWidths=12", "txtFormattingFilesizeTotalWidths=6",
+                                  "chkForceThemeWidths=1",          "txtFormattingThemeWidth=3"};
+    QTest::newRow("case, pairs and a new body") << "Fancy"
+                                                << QStringList{"cboConvertCase=UPPER CASE",
+                                                               "chkStripFileExtensions=0",
+                                                               "txtBody=%filename|%filesizeKB\n-",
+                                                               "lvwFind=-",
+                                                               "lvwReplace=+",
+                                                               "chkInsertFooter=0"};
+    QTest::newRow("header and footer typed in")
+        << "Plain" << QStringList{"txtHeader=top\nline ¬ two", "txtFooter=%filenumber"};
 }
 
 void TestCommandLine::sameBytesAsTheWindow()
@@ -263,7 +265,8 @@ void TestCommandLine::badArgumentsWriteNothing_data()
     QTest::newRow("no such theme") << QStringList{"--create-list", "--theme", "Missing"} << "no theme";
     QTest::newRow("missing value") << QStringList{"--create-list", "--theme"} << "needs a value";
     QTest::newRow("nothing to do") << QStringList{"--quiet"} << "nothing to do";
-    QTest::newRow("unbalanced pairs") << QStringList{"--create-list", "--option", "lvwFind=x"} << "as many rows";
+    QTest::newRow("unbalanced pairs")
+        << QStringList{"--create-list", "--option", "lvwFind=x"} << "as many rows";
 }
 
 void TestCommandLine::badArgumentsWriteNothing()
@@ -312,8 +315,8 @@ void TestCommandLine::interrupted()
     const QString body = QString("%filename ").repeated(4000);
     const QString output = m_folder->filePath("out.txt");
     QProcess process;
-    process.start(installProgram(), {"--create-list", "--dir", m_folder->filePath("many") + '/', "--output", output,
-                                     "--option", "txtBody=" + body});
+    process.start(installProgram(), {"--create-list", "--dir", m_folder->filePath("many") + '/', "--output",
+                                     output, "--option", "txtBody=" + body});
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(output).size() > 0, 20000);
     ::kill(pid_t(process.processId()), signal);

@@ -73,7 +73,8 @@ void TestDirectoryListing::invalidUtf8NameIsListedAndMeasured()
     ::close(fd);
     const QList<QByteArray> names = listDirectoryEntry(m_dir + "/*.txt");
     QVERIFY(names.contains(name));
-    QCOMPARE(fileLength(QFile::encodeName(m_dir) + "/" + names[names.indexOf(name)]), std::optional<qint64>(5));
+    QCOMPARE(fileLength(QFile::encodeName(m_dir) + "/" + names[names.indexOf(name)]),
+             std::optional<qint64>(5));
 }
 
 void TestDirectoryListing::lengths()

@@ -43,18 +43,42 @@ void TestMisc::caseFunctions_data()
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("initial: only raises") << "initial" << "hELLO wORLD" << "HELLO WORLD";
-    QTest::newRow("initial: underscore is no separator") << "initial" << "my_song.mp3" << "My_song.mp3";
-    QTest::newRow("initial: double spaces") << "initial" << "  two  spaces" << "  Two  Spaces";
-    QTest::newRow("initial: trailing space") << "initial" << "end " << "End ";
-    QTest::newRow("initial: empty") << "initial" << "" << "";
-    QTest::newRow("initial: beyond ASCII") << "initial" << "élan über" << "Élan Über";
-    QTest::newRow("alternate: words") << "alternate" << "alternate caps" << "aLtErNaTe cApS";
-    QTest::newRow("alternate: every character counts") << "alternate" << "my song.mp3" << "mY SoNg.mP3";
-    QTest::newRow("alternate: ABC") << "alternate" << "ABC" << "aBc";
-    QTest::newRow("alternate: one letter") << "alternate" << "x" << "x";
-    QTest::newRow("alternate: XY") << "alternate" << "XY" << "xY";
-    QTest::newRow("alternate: empty") << "alternate" << "" << "";
+    QTest::newRow("initial: only raises") << "initial"
+                                          << "hELLO wORLD"
+                                          << "HELLO WORLD";
+    QTest::newRow("initial: underscore is no separator") << "initial"
+                                                         << "my_song.mp3"
+                                                         << "My_song.mp3";
+    QTest::newRow("initial: double spaces") << "initial"
+                                            << "  two  spaces"
+                                            << "  Two  Spaces";
+    QTest::newRow("initial: trailing space") << "initial"
+                                             << "end "
+                                             << "End ";
+    QTest::newRow("initial: empty") << "initial"
+                                    << ""
+                                    << "";
+    QTest::newRow("initial: beyond ASCII") << "initial"
+                                           << "élan über"
+                                           << "Élan Über";
+    QTest::newRow("alternate: words") << "alternate"
+                                      << "alternate caps"
+                                      << "aLtErNaTe cApS";
+    QTest::newRow("alternate: every character counts") << "alternate"
+                                                       << "my song.mp3"
+                                                       << "mY SoNg.mP3";
+    QTest::newRow("alternate: ABC") << "alternate"
+                                    << "ABC"
+                                    << "aBc";
+    QTest::newRow("alternate: one letter") << "alternate"
+                                           << "x"
+                                           << "x";
+    QTest::newRow("alternate: XY") << "alternate"
+                                   << "XY"
+                                   << "xY";
+    QTest::newRow("alternate: empty") << "alternate"
+                                      << ""
+                                      << "";
 }
 
 void TestMisc::caseFunctions()

@@ -20,24 +20,42 @@ ExpansionOptions optionsFrom(const QString& spec)
         const QString key = part.section('=', 0, 0);
         const QString value = part.section('=', 1);
         const bool on = value == "1";
-        if (key == "case") o.convertCase = value;
-        else if (key == "strip") o.stripFileExtensions = on;
-        else if (key == "underscores") o.convertUnderscoresToSpaces = on;
-        else if (key == "percent20") o.convert20ToSpace = on;
-        else if (key == "forceName") o.forceFilenameWidths = on;
-        else if (key == "nameWidth") o.filenameWidth = value;
-        else if (key == "number") o.fileNumberFormat = value;
-        else if (key == "forceSize") o.forceFilesizeWidths = on;
-        else if (key == "sizeWidth") o.filesizeWidth = value;
-        else if (key == "size") o.filesizeFormat = value;
-        else if (key == "totalWidth") o.filesizeTotalWidth = value;
-        else if (key == "date") o.dateFormat = value;
-        else if (key == "time") o.timeFormat = value;
-        else if (key == "theme") o.themeName = value;
-        else if (key == "forceDir") o.forceDirectoryWidth = on;
-        else if (key == "dirWidth") o.directoryWidth = value;
-        else if (key == "forceTheme") o.forceThemeWidth = on;
-        else if (key == "themeWidth") o.themeWidth = value;
+        if (key == "case")
+            o.convertCase = value;
+        else if (key == "strip")
+            o.stripFileExtensions = on;
+        else if (key == "underscores")
+            o.convertUnderscoresToSpaces = on;
+        else if (key == "percent20")
+            o.convert20ToSpace = on;
+        else if (key == "forceName")
+            o.forceFilenameWidths = on;
+        else if (key == "nameWidth")
+            o.filenameWidth = value;
+        else if (key == "number")
+            o.fileNumberFormat = value;
+        else if (key == "forceSize")
+            o.forceFilesizeWidths = on;
+        else if (key == "sizeWidth")
+            o.filesizeWidth = value;
+        else if (key == "size")
+            o.filesizeFormat = value;
+        else if (key == "totalWidth")
+            o.filesizeTotalWidth = value;
+        else if (key == "date")
+            o.dateFormat = value;
+        else if (key == "time")
+            o.timeFormat = value;
+        else if (key == "theme")
+            o.themeName = value;
+        else if (key == "forceDir")
+            o.forceDirectoryWidth = on;
+        else if (key == "dirWidth")
+            o.directoryWidth = value;
+        else if (key == "forceTheme")
+            o.forceThemeWidth = on;
+        else if (key == "themeWidth")
+            o.themeWidth = value;
         else if (key == "pair") {
             o.findTexts.append(value.section('>', 0, 0));
             o.replaceTexts.append(value.section('>', 1));
@@ -73,8 +91,8 @@ void TestTagExpander::initTestCase()
 void TestTagExpander::expand_data()
 {
     QTest::addColumn<QString>("tmpl");
-    QTest::addColumn<QString>("file");   // empty: the header or footer
-    QTest::addColumn<int>("size");       // the file's length in bytes
+    QTest::addColumn<QString>("file"); // empty: the header or footer
+    QTest::addColumn<int>("size");     // the file's length in bytes
     QTest::addColumn<int>("number");
     QTest::addColumn<double>("total");
     QTest::addColumn<QString>("options");
@@ -82,93 +100,145 @@ void TestTagExpander::expand_data()
     QTest::addColumn<int>("errors");
 
     const QString pad29(29, ' ');
-    QTest::newRow("default body") << "%filenumber %filename %filesizeKB" << "a.txt" << 1536 << 7 << 1536.0 << ""
+    QTest::newRow("default body") << "%filenumber %filename %filesizeKB"
+                                  << "a.txt" << 1536 << 7 << 1536.0 << ""
                                   << "007 a.txt 2KB" << 0;
-    QTest::newRow("1,536-byte sizes") << "%filesizeB|%filesizeKB|%filesizeMB|%filesizeGB" << "a.txt" << 1536 << 1
-                                      << 1536.0 << "" << "1,536b|2KB|0MB|0GB" << 0;
-    QTest::newRow("0-byte sizes") << "%filesizeB|%filesizeKB|%filesizeMB|%filesizeGB" << "a.txt" << 0 << 1 << 0.0
-                                  << "" << "0b|0KB|0MB|0GB" << 0;
-    QTest::newRow("forced size width 35") << "[%filesizeB]" << "a.txt" << 1536 << 1 << 1536.0
-                                          << "forceSize=1;sizeWidth=35" << "[1,536b" + pad29 + "]" << 0;
-    QTest::newRow("forced size width 3 cuts") << "[%filesizeB][%filesizeKB]" << "a.txt" << 1536 << 1 << 1536.0
-                                              << "forceSize=1;sizeWidth=3" << "[1,5][2KB]" << 0;
-    QTest::newRow("forced size width out of range") << "%filesizeB %filesizeKB" << "a.txt" << 1536 << 1 << 1536.0
-                                                    << "forceSize=1;sizeWidth=99999" << "%filesizeB %filesizeKB"
-                                                    << 4;
-    QTest::newRow("size format with decimals") << "%filesizeKB" << "a.txt" << 1536 << 1 << 1536.0
-                                               << "size=0.00" << "1.50KB" << 0;
+    QTest::newRow("1,536-byte sizes") << "%filesizeB|%filesizeKB|%filesizeMB|%filesizeGB"
+                                      << "a.txt" << 1536 << 1 << 1536.0 << ""
+                                      << "1,536b|2KB|0MB|0GB" << 0;
+    QTest::newRow("0-byte sizes") << "%filesizeB|%filesizeKB|%filesizeMB|%filesizeGB"
+                                  << "a.txt" << 0 << 1 << 0.0 << ""
+                                  << "0b|0KB|0MB|0GB" << 0;
+    QTest::newRow("forced size width 35") << "[%filesizeB]"
+                                          << "a.txt" << 1536 << 1 << 1536.0 << "forceSize=1;sizeWidth=35"
+                                          << "[1,536b" + pad29 + "]" << 0;
+    QTest::newRow("forced size width 3 cuts") << "[%filesizeB][%filesizeKB]"
+                                              << "a.txt" << 1536 << 1 << 1536.0 << "forceSize=1;sizeWidth=3"
+                                              << "[1,5][2KB]" << 0;
+    QTest::newRow("forced size width out of range")
+        << "%filesizeB %filesizeKB"
+        << "a.txt" << 1536 << 1 << 1536.0 << "forceSize=1;sizeWidth=99999"
+        << "%filesizeB %filesizeKB" << 4;
+    QTest::newRow("size format with decimals") << "%filesizeKB"
+                                               << "a.txt" << 1536 << 1 << 1536.0 << "size=0.00"
+                                               << "1.50KB" << 0;
     QTest::newRow("header drops file tags") << "%filename|%filesizeB|%fileextension|%mp3_title|%img_width"
                                             << "" << 0 << 0 << 0.0 << ""
                                             << "|%filesizeB|%fileextension|%mp3_title|%img_width" << 0;
-    QTest::newRow("header number and totals")
-        << "%filenumber|%filesizeTotalB|" << "" << 0 << 0 << 0.0 << "totalWidth=0" << "000|0|" << 0;
-    QTest::newRow("totals padded to 35") << "[%filesizeTotalB]" << "" << 0 << 0 << 0.0 << ""
+    QTest::newRow("header number and totals") << "%filenumber|%filesizeTotalB|"
+                                              << "" << 0 << 0 << 0.0 << "totalWidth=0"
+                                              << "000|0|" << 0;
+    QTest::newRow("totals padded to 35") << "[%filesizeTotalB]"
+                                         << "" << 0 << 0 << 0.0 << ""
                                          << "[0" + QString(34, ' ') + "]" << 0;
-    QTest::newRow("totals in powers of 1024") << "%filesizeTotalB|%filesizeTotalKB|%filesizeTotalMB|%filesizeTotalGB"
-                                              << "" << 0 << 5 << 3.0 * 1024 * 1024 * 1024 << "totalWidth=0"
-                                              << "3,221,225,472|3,145,728|3,072|3" << 0;
-    QTest::newRow("totals width out of range") << "%filesizeTotalB" << "" << 0 << 5 << 10.0
-                                               << "totalWidth=40000" << "%filesizeTotalB" << 4;
-    QTest::newRow("tags are case-sensitive") << "%FileName %filenames" << "a.txt" << 1 << 1 << 1.0 << ""
+    QTest::newRow("totals in powers of 1024")
+        << "%filesizeTotalB|%filesizeTotalKB|%filesizeTotalMB|%filesizeTotalGB"
+        << "" << 0 << 5 << 3.0 * 1024 * 1024 * 1024 << "totalWidth=0"
+        << "3,221,225,472|3,145,728|3,072|3" << 0;
+    QTest::newRow("totals width out of range") << "%filesizeTotalB"
+                                               << "" << 0 << 5 << 10.0 << "totalWidth=40000"
+                                               << "%filesizeTotalB" << 4;
+    QTest::newRow("tags are case-sensitive") << "%FileName %filenames"
+                                             << "a.txt" << 1 << 1 << 1.0 << ""
                                              << "%FileName a.txts" << 0;
-    QTest::newRow("inserted name searched by later tags") << "%filename" << "a%savelist.txt" << 1 << 1 << 1.0
-                                                          << "" << "a/home/u/My_List.txt.txt" << 0;
-    QTest::newRow("name's own tag not searched again") << "%filename" << "x%filename" << 1 << 1 << 1.0 << ""
+    QTest::newRow("inserted name searched by later tags") << "%filename"
+                                                          << "a%savelist.txt" << 1 << 1 << 1.0 << ""
+                                                          << "a/home/u/My_List.txt.txt" << 0;
+    QTest::newRow("name's own tag not searched again") << "%filename"
+                                                       << "x%filename" << 1 << 1 << 1.0 << ""
                                                        << "x%filename" << 0;
-    QTest::newRow("totaldirs and savelist") << "%totaldirs %savelist" << "" << 0 << 0 << 0.0 << ""
+    QTest::newRow("totaldirs and savelist") << "%totaldirs %savelist"
+                                            << "" << 0 << 0 << 0.0 << ""
                                             << "3 /home/u/My_List.txt" << 0;
-    QTest::newRow("date and time") << "%currentdate %currenttime" << "" << 0 << 0 << 0.0 << ""
+    QTest::newRow("date and time") << "%currentdate %currenttime"
+                                   << "" << 0 << 0 << 0.0 << ""
                                    << "21/12/2002 14:05" << 0;
-    QTest::newRow("date code in time format") << "%currenttime" << "" << 0 << 0 << 0.0 << "time=dd/mm/yyyy hh:nn"
+    QTest::newRow("date code in time format") << "%currenttime"
+                                              << "" << 0 << 0 << 0.0 << "time=dd/mm/yyyy hh:nn"
                                               << "30/12/1899 14:05" << 0;
-    QTest::newRow("theme") << "%currenttheme" << "" << 0 << 0 << 0.0 << "theme=My Theme" << "My Theme" << 0;
-    QTest::newRow("extension") << "%fileextension" << "archive.tar.gz" << 1 << 1 << 1.0 << "" << "gz" << 0;
-    QTest::newRow("extension of README is the name") << "%fileextension" << "README" << 1 << 1 << 1.0 << ""
+    QTest::newRow("theme") << "%currenttheme"
+                           << "" << 0 << 0 << 0.0 << "theme=My Theme"
+                           << "My Theme" << 0;
+    QTest::newRow("extension") << "%fileextension"
+                               << "archive.tar.gz" << 1 << 1 << 1.0 << ""
+                               << "gz" << 0;
+    QTest::newRow("extension of README is the name") << "%fileextension"
+                                                     << "README" << 1 << 1 << 1.0 << ""
                                                      << "README" << 0;
-    QTest::newRow("extension follows case style") << "%fileextension" << "song.MP3" << 1 << 1 << 1.0
-                                                  << "case=lower case" << "mp3" << 0;
-    QTest::newRow("non-picture kinds give empty image tags") << "[%img_width][%img_height]" << "photo.jpeg" << 1
-                                                             << 1 << 1.0 << "" << "[][]" << 0;
-    QTest::newRow("strip extension") << "%filename" << "archive.tar.gz" << 1 << 1 << 1.0 << "strip=1"
+    QTest::newRow("extension follows case style") << "%fileextension"
+                                                  << "song.MP3" << 1 << 1 << 1.0 << "case=lower case"
+                                                  << "mp3" << 0;
+    QTest::newRow("non-picture kinds give empty image tags") << "[%img_width][%img_height]"
+                                                             << "photo.jpeg" << 1 << 1 << 1.0 << ""
+                                                             << "[][]" << 0;
+    QTest::newRow("strip extension") << "%filename"
+                                     << "archive.tar.gz" << 1 << 1 << 1.0 << "strip=1"
                                      << "archive.tar" << 0;
-    QTest::newRow("strip dot file") << "[%filename]" << ".htaccess" << 1 << 1 << 1.0 << "strip=1" << "[]" << 0;
-    QTest::newRow("strip without dot fails once") << "%filename" << "README" << 1 << 1 << 1.0 << "strip=1"
+    QTest::newRow("strip dot file") << "[%filename]"
+                                    << ".htaccess" << 1 << 1 << 1.0 << "strip=1"
+                                    << "[]" << 0;
+    QTest::newRow("strip without dot fails once") << "%filename"
+                                                  << "README" << 1 << 1 << 1.0 << "strip=1"
                                                   << "README" << 1;
-    QTest::newRow("caps, underscores and strip") << "%filename" << "my_song_title.mp3" << 1 << 1 << 1.0
-                                                 << "case=Initial Caps;underscores=1;strip=1" << "My song title"
-                                                 << 0;
-    QTest::newRow("%20 to space") << "%filename" << "my%20song.mp3" << 1 << 1 << 1.0 << "percent20=1"
+    QTest::newRow("caps, underscores and strip")
+        << "%filename"
+        << "my_song_title.mp3" << 1 << 1 << 1.0 << "case=Initial Caps;underscores=1;strip=1"
+        << "My song title" << 0;
+    QTest::newRow("%20 to space") << "%filename"
+                                  << "my%20song.mp3" << 1 << 1 << 1.0 << "percent20=1"
                                   << "my song.mp3" << 0;
-    QTest::newRow("%2520 stays") << "%filename" << "%2520" << 1 << 1 << 1.0 << "percent20=1" << "%2520" << 0;
-    QTest::newRow("filename width pads") << "[%filename]" << "a.txt" << 1 << 1 << 1.0 << "forceName=1"
+    QTest::newRow("%2520 stays") << "%filename"
+                                 << "%2520" << 1 << 1 << 1.0 << "percent20=1"
+                                 << "%2520" << 0;
+    QTest::newRow("filename width pads") << "[%filename]"
+                                         << "a.txt" << 1 << 1 << 1.0 << "forceName=1"
                                          << "[a.txt" + QString(30, ' ') + "]" << 0;
-    QTest::newRow("filename width cuts") << "%filename" << "averyveryverylongname.txt" << 1 << 1 << 1.0
-                                         << "forceName=1;nameWidth=10" << "averyveryv" << 0;
-    QTest::newRow("filename width out of range") << "%filename" << "a.txt" << 1 << 1 << 1.0
-                                                 << "forceName=1;nameWidth=-40000" << "a.txt" << 1;
-    QTest::newRow("alternate caps") << "%filename" << "my song.mp3" << 1 << 1 << 1.0 << "case=aLtErNaTe cApS"
+    QTest::newRow("filename width cuts")
+        << "%filename"
+        << "averyveryverylongname.txt" << 1 << 1 << 1.0 << "forceName=1;nameWidth=10"
+        << "averyveryv" << 0;
+    QTest::newRow("filename width out of range") << "%filename"
+                                                 << "a.txt" << 1 << 1 << 1.0 << "forceName=1;nameWidth=-40000"
+                                                 << "a.txt" << 1;
+    QTest::newRow("alternate caps") << "%filename"
+                                    << "my song.mp3" << 1 << 1 << 1.0 << "case=aLtErNaTe cApS"
                                     << "mY SoNg.mP3" << 0;
-    QTest::newRow("upper case") << "%filename" << "Song.mp3" << 1 << 1 << 1.0 << "case=UPPER CASE" << "SONG.MP3"
-                                << 0;
-    QTest::newRow("pairs chain in order") << "a" << "" << 0 << 0 << 0.0 << "pair=a>b;pair=b>c" << "c" << 0;
-    QTest::newRow("pair scans on behind its output") << "banana" << "" << 0 << 0 << 0.0 << "pair=a>aa"
+    QTest::newRow("upper case") << "%filename"
+                                << "Song.mp3" << 1 << 1 << 1.0 << "case=UPPER CASE"
+                                << "SONG.MP3" << 0;
+    QTest::newRow("pairs chain in order") << "a"
+                                          << "" << 0 << 0 << 0.0 << "pair=a>b;pair=b>c"
+                                          << "c" << 0;
+    QTest::newRow("pair scans on behind its output") << "banana"
+                                                     << "" << 0 << 0 << 0.0 << "pair=a>aa"
                                                      << "baanaanaa" << 0;
-    QTest::newRow("pair is case-sensitive") << "foo" << "" << 0 << 0 << 0.0 << "pair=Foo>Bar" << "foo" << 0;
-    QTest::newRow("pair brackets every name") << "%filename" << "a.txt" << 1 << 1 << 1.0
-                                              << "pair=%filename>[%filename]" << "[a.txt]" << 0;
-    QTest::newRow("pair inserting a tag") << "[size]" << "a.txt" << 1536 << 1 << 1536.0 << "pair=[size]>%filesizeKB"
+    QTest::newRow("pair is case-sensitive") << "foo"
+                                            << "" << 0 << 0 << 0.0 << "pair=Foo>Bar"
+                                            << "foo" << 0;
+    QTest::newRow("pair brackets every name") << "%filename"
+                                              << "a.txt" << 1 << 1 << 1.0 << "pair=%filename>[%filename]"
+                                              << "[a.txt]" << 0;
+    QTest::newRow("pair inserting a tag") << "[size]"
+                                          << "a.txt" << 1536 << 1 << 1536.0 << "pair=[size]>%filesizeKB"
                                           << "2KB" << 0;
-    QTest::newRow("pairs never touch inserted names") << "%filename" << "a.txt" << 1 << 1 << 1.0
-                                                      << "pair=a.txt>b" << "a.txt" << 0;
-    QTest::newRow("empty find changes nothing") << "abc" << "" << 0 << 0 << 0.0 << "pair=>x" << "abc" << 0;
-    QTest::newRow("directory width") << "[%directory]" << "" << 0 << 0 << 0.0 << "forceDir=1;dirWidth=3"
+    QTest::newRow("pairs never touch inserted names") << "%filename"
+                                                      << "a.txt" << 1 << 1 << 1.0 << "pair=a.txt>b"
+                                                      << "a.txt" << 0;
+    QTest::newRow("empty find changes nothing") << "abc"
+                                                << "" << 0 << 0 << 0.0 << "pair=>x"
+                                                << "abc" << 0;
+    QTest::newRow("directory width") << "[%directory]"
+                                     << "" << 0 << 0 << 0.0 << "forceDir=1;dirWidth=3"
                                      << "[DIR]" << 0;
-    QTest::newRow("directory width out of range") << "%directory" << "" << 0 << 0 << 0.0
-                                                  << "forceDir=1;dirWidth=70000" << "%directory" << 1;
-    QTest::newRow("theme width pads") << "[%currenttheme]" << "" << 0 << 0 << 0.0 << "forceTheme=1"
+    QTest::newRow("directory width out of range") << "%directory"
+                                                  << "" << 0 << 0 << 0.0 << "forceDir=1;dirWidth=70000"
+                                                  << "%directory" << 1;
+    QTest::newRow("theme width pads") << "[%currenttheme]"
+                                      << "" << 0 << 0 << 0.0 << "forceTheme=1"
                                       << "[Plain       ]" << 0;
-    QTest::newRow("theme width unchecked does nothing") << "[%currenttheme]" << "" << 0 << 0 << 0.0
-                                                        << "themeWidth=2" << "[Plain]" << 0;
+    QTest::newRow("theme width unchecked does nothing") << "[%currenttheme]"
+                                                        << "" << 0 << 0 << 0.0 << "themeWidth=2"
+                                                        << "[Plain]" << 0;
 }
 
 void TestTagExpander::expand()
@@ -194,9 +264,9 @@ void TestTagExpander::expand()
 
     qint32 errorCount = 0;
     QString name = file;
-    const QString result = expander.ProcessString(tmpl, name, number, total, directory,
-                                                  file.isEmpty() ? nullptr : &listed, optionsFrom(options),
-                                                  errorCount);
+    const QString result =
+        expander.ProcessString(tmpl, name, number, total, directory, file.isEmpty() ? nullptr : &listed,
+                               optionsFrom(options), errorCount);
     QCOMPARE(result, expected);
     QCOMPARE(errorCount, errors);
 }
@@ -208,8 +278,8 @@ void TestTagExpander::fileThatCannotBeMeasured()
     ExpansionFile gone{"gone.txt", (m_dir + "gone.txt").toUtf8(), std::nullopt};
     QString name = gone.name;
     qint32 errors = 0;
-    const QString result = expander.ProcessString("%filename %filesizeB", name, 1, 0, m_dir, &gone,
-                                                  optionsFrom(""), errors);
+    const QString result =
+        expander.ProcessString("%filename %filesizeB", name, 1, 0, m_dir, &gone, optionsFrom(""), errors);
     QCOMPARE(result, QString("gone.txt %filesizeB"));
     QCOMPARE(errors, 4); // the four size steps fail, whether or not their tags are used
 }
@@ -233,7 +303,8 @@ void TestTagExpander::mp3AndPictureValuesAreFetchedEvenWithoutTheirTags()
     // An MP3 file's tag is read even when the template uses none of its tags: the values stay for
     // the next file that asks for them only until another examination replaces them.
     QByteArray mp3(200, '\0');
-    QByteArray tag = "TAG" + QByteArray("Title").leftJustified(30, '\0') + QByteArray("Artist").leftJustified(30, '\0') +
+    QByteArray tag = "TAG" + QByteArray("Title").leftJustified(30, '\0') +
+                     QByteArray("Artist").leftJustified(30, '\0') +
                      QByteArray("Album").leftJustified(30, '\0') + "2001" + QByteArray(30, '\0') + '\x01';
     mp3.replace(mp3.size() - 128, 128, tag);
     m_folder.write("files/song.mp3", mp3);

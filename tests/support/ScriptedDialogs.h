@@ -12,7 +12,7 @@ public:
     struct Call {
         QString kind; // "askYesNo", "promptText", "pickFolder", "pickSaveFile", "inform", "warn"
         QString title;
-        QString text; // the question, prompt or message; the start folder for pickers
+        QString text;  // the question, prompt or message; the start folder for pickers
         QString extra; // the default text of a prompt; the initial path of the save dialog
     };
 

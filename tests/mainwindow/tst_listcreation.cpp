@@ -1,0 +1,172 @@
+// "Create List" through the real window: status lines, the button as the run state, the wait
+// cursor, abort through the button, the viewer at the end, and a list that cannot be written.
+
+#include "MainControls.h"
+#include "ScriptedDialogs.h"
+#include "TestFolder.h"
+#include "WMain.h"
+#include "WViewer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class TestListCreation : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void finishedRun();
+    void abortThroughTheButton_data();
+    void abortThroughTheButton();
+    void bodyChangedDuringTheRun();
+    void unwritableList();
+
+private:
+    QString clickAfterFiles(int files, const std::function<void()>& action);
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<WMain> m_window;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
+
+void TestListCreation::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    m_folder = std::make_unique<TestFolder>();
+    for (int i = 0; i < 1200; ++i)
+        m_folder->write(QString("files/f%1.txt").arg(i, 4, 10, QChar('0')), "abc");
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_window = std::make_unique<WMain>(ProgramFolder(m_folder->path()));
+    m_window->show();
+    MainControls& c = m_window->controls();
+    c.lvwDirectories->addItem(m_folder->filePath("files") + '/');
+    c.txtBody->setPlainText("%filenumber %filename");
+    c.txtOutputFile->setText(m_folder->filePath("list.txt"));
+    c.chkInsertHeader->setChecked(false);
+    c.chkInsertFooter->setChecked(false);
+}
+
+void TestListCreation::cleanup()
+{
+    if (WViewer* viewer = WViewer::instance()) {
+        m_dialogs->yesNoAnswers.clear();
+        delete viewer;
+    }
+    m_window.reset();
+    m_dialogs.reset();
+}
+
+void TestListCreation::finishedRun()
+{
+    MainControls& c = m_window->controls();
+    QStringList captions;
+    bool waitCursorDuringRun = false;
+    // Watches the window from inside the run's yields, as a user would see it.
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        captions << c.cmdDoList->text();
+        waitCursorDuringRun =
+            waitCursorDuringRun ||
+            (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    });
+    watch.start(0);
+    QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
+    watch.stop();
+
+    QVERIFY(captions.contains("Abort"));
+    QVERIFY(waitCursorDuringRun);
+    QCOMPARE(c.cmdDoList->text(), QString("Create List"));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(c.labStatus->text(), QString("List created, with 0 error(s) encountered..."));
+    const QByteArray list = m_folder->read("list.txt");
+    QVERIFY(list.startsWith("001 f0000.txt\r\n002 f0001.txt\r\n"));
+    QVERIFY(list.endsWith("1200 f1199.txt\r\n"));
+    WViewer* viewer = WViewer::instance();
+    QVERIFY(viewer);
+    QCOMPARE(viewer->filePath(), m_folder->filePath("list.txt"));
+    QVERIFY(viewer->txtView->toPlainText().startsWith("001 f0000.txt\n"));
+}
+
+QString TestListCreation::clickAfterFiles(int files, const std::function<void()>& action)
+{
+    // The run yields once per file; a zero timer fires in one of those yields.
+    auto* timer = new QTimer(m_window.get());
+    int ticks = 0;
+    QString statusSeen;
+    connect(timer, &QTimer::timeout, this, [&, timer] {
+        if (++ticks < files)
+            return;
+        timer->stop();
+        statusSeen = m_window->controls().labStatus->text();
+        action();
+    });
+    timer->start(0);
+    QTest::mouseClick(m_window->controls().cmdDoList, Qt::LeftButton);
+    timer->stop();
+    return statusSeen;
+}
+
+void TestListCreation::abortThroughTheButton_data()
+{
+    QTest::addColumn<bool>("deleteIt");
+    QTest::newRow("Yes deletes the partial list") << true;
+    QTest::newRow("No keeps it") << false;
+}
+
+void TestListCreation::abortThroughTheButton()
+{
+    QFETCH(bool, deleteIt);
+    MainControls& c = m_window->controls();
+    c.chkInsertFooter->setChecked(true);
+    m_dialogs->yesNoAnswers.enqueue(deleteIt);
+    const QString during = clickAfterFiles(20, [&] { QTest::mouseClick(c.cmdDoList, Qt::LeftButton); });
+
+    QVERIFY2(during.startsWith("Creating list from"), qPrintable(during));
+    QCOMPARE(m_dialogs->count("askYesNo"), 1);
+    QCOMPARE(m_dialogs->calls.last().title, QString("Aborted list creation..."));
+    QCOMPARE(m_dialogs->calls.last().text, QString("Delete the partially created list?"));
+    QCOMPARE(c.labStatus->text(), QString("List creation aborted by user..."));
+    QCOMPARE(c.cmdDoList->text(), QString("Create List"));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!WViewer::instance());
+    if (deleteIt) {
+        QVERIFY(!m_folder->exists("list.txt"));
+    } else {
+        const QByteArray list = m_folder->read("list.txt");
+        QVERIFY(list.endsWith("\r\n"));
+        const int blocks = int(list.count("\r\n"));
+        QVERIFY2(blocks > 0 && blocks < 1200, qPrintable(QString::number(blocks)));
+    }
+}
+
+void TestListCreation::bodyChangedDuringTheRun()
+{
+    MainControls& c = m_window->controls();
+    c.chkViewList->setChecked(false);
+    clickAfterFiles(10, [&] { c.txtBody->setPlainText("changed %filename"); });
+    const QList<QByteArray> lines = m_folder->read("list.txt").split('\n');
+    QVERIFY(lines.first().startsWith("001 "));
+    QVERIFY(lines.at(lines.size() - 2).startsWith("changed "));
+}
+
+void TestListCreation::unwritableList()
+{
+    MainControls& c = m_window->controls();
+    c.txtOutputFile->setText(m_folder->filePath("missing/list.txt"));
+    QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
+    QVERIFY2(c.labStatus->text().startsWith("The list could not be written to " +
+                                            m_folder->filePath("missing/list.txt")),
+             qPrintable(c.labStatus->text()));
+    QVERIFY(!WViewer::instance());
+    QVERIFY(!m_folder->exists("missing"));
+}
+
+QTEST_MAIN(TestListCreation)
+#include "tst_listcreation.moc"
