@@ -118,6 +118,10 @@ void ListRun::run()
     qint32 fileNumber = 0;
     double totalSize = 0.0;
     bool lastProgressShown = false;
+    auto progressLine = [&] {
+        return QStringLiteral("Creating list from file ") + statusNumber.number(fileNumber) +
+               QLatin1Char('/') + totalText;
+    };
     for (int i = 0; i < directoryCount; ++i) {
         const QString entry = m_host.directoryEntry(i);
         const QList<QByteArray> names = listDirectoryEntry(entry);
@@ -144,16 +148,14 @@ void ListRun::run()
                                          currentDirectory, &file, m_host.expansionOptions(), m_errors);
             lastProgressShown = m_host.progressStatus() && m_host.progressDue();
             if (lastProgressShown)
-                m_host.progress(QStringLiteral("Creating list from file ") + statusNumber.number(fileNumber) +
-                                QLatin1Char('/') + totalText);
+                m_host.progress(progressLine());
             write(block);
         }
     }
 
     // The last per-file line is always shown, just before the closing line replaces it.
     if (fileNumber > 0 && !lastProgressShown && m_host.progressStatus())
-        m_host.progress(QStringLiteral("Creating list from file ") + statusNumber.number(fileNumber) +
-                        QLatin1Char('/') + totalText);
+        m_host.progress(progressLine());
 
     if (m_host.insertFooter()) {
         QString noFile;
