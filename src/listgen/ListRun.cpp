@@ -118,7 +118,7 @@ void ListRun::run()
     qint32 fileNumber = 0;
     double totalSize = 0.0;
     bool lastProgressShown = false;
-    auto progressLine = [&] {
+    auto progressLine = [&]() -> QString {
         return QStringLiteral("Creating list from file ") + statusNumber.number(fileNumber) +
                QLatin1Char('/') + totalText;
     };
