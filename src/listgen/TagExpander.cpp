@@ -64,13 +64,13 @@ qsizetype indexOfTag(const QString& text, QStringView tag, qsizetype from)
 
 } // namespace
 
-void replaceTag(QString& text, QStringView tag, QStringView value)
+bool replaceTag(QString& text, QStringView tag, QStringView value)
 {
     if (tag.isEmpty())
-        return;
+        return false;
     qsizetype at = indexOfTag(text, tag, 0);
     if (at < 0)
-        return;
+        return false;
     QString result;
     result.reserve(text.size() + value.size());
     qsizetype from = 0;
@@ -82,7 +82,46 @@ void replaceTag(QString& text, QStringView tag, QStringView value)
     }
     result.append(QStringView(text).mid(from));
     text = std::move(result);
+    return true;
 }
+
+namespace {
+
+// The text being expanded, with a note of the letters that follow a "%" in it: a tag whose first
+// letter follows no "%" cannot occur, so most absent tags cost no search at all.
+class WorkingText {
+public:
+    explicit WorkingText(QString text) : m_text(std::move(text)) { rescan(); }
+
+    bool contains(QStringView tag) const { return mayHold(tag) && indexOfTag(m_text, tag, 0) >= 0; }
+    void replace(QStringView tag, QStringView value)
+    {
+        if (mayHold(tag) && replaceTag(m_text, tag, value))
+            rescan();
+    }
+    QString take() { return std::move(m_text); }
+
+private:
+    static constexpr quint32 kOther = 1u << 26;
+    static quint32 letterBit(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') ? (1u << (u - u'a')) : kOther;
+    }
+    bool mayHold(QStringView tag) const { return tag.size() < 2 || (m_letters & letterBit(tag[1])); }
+    void rescan()
+    {
+        m_letters = 0;
+        for (qsizetype at = m_text.indexOf(QLatin1Char('%')); at >= 0 && at + 1 < m_text.size();
+             at = m_text.indexOf(QLatin1Char('%'), at + 1))
+            m_letters |= letterBit(m_text[at + 1]);
+    }
+
+    QString m_text;
+    quint32 m_letters = 0;
+};
+
+} // namespace
 
 TagExpander::TagExpander(FileInfo& fileInfo)
     : m_fileInfo(fileInfo), m_clock([] { return QDateTime::currentDateTime(); })
@@ -94,10 +133,9 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
 {
     // Values whose tag is absent are not worked out unless working them out can fail or has
     // side effects (file reads, the preview): the result and the error count are the same.
-    auto has = [](const QString& text, QStringView tag) { return indexOfTag(text, tag, 0) >= 0; };
 
     // 1.
-    QString work = sText;
+    QString templateText = sText;
     const bool forFile = !sFile.isEmpty();
 
     // 2. The case style converts the name before anything else looks at it.
@@ -112,8 +150,9 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
     const qsizetype pairs = options.findTexts.size();
     for (qsizetype i = 0; i < pairs; ++i) {
         const QString& find = options.findTexts[i];
-        replaceTag(work, find, i < options.replaceTexts.size() ? options.replaceTexts[i] : QString());
+        replaceTag(templateText, find, i < options.replaceTexts.size() ? options.replaceTexts[i] : QString());
     }
+    WorkingText work(std::move(templateText));
 
     // 5. The renaming steps, each on the result of the one before.
     if (forFile) {
@@ -137,21 +176,21 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
     }
 
     // 6 to 10.
-    replaceTag(work, u"%filename", sFile);
-    if (has(work, u"%filenumber"))
-        replaceTag(work, u"%filenumber",
-                   m_fileNumberFormat.get(options.fileNumberFormat).number(lTotalFilesProcessed));
+    work.replace(u"%filename", sFile);
+    if (work.contains(u"%filenumber"))
+        work.replace(u"%filenumber",
+                     m_fileNumberFormat.get(options.fileNumberFormat).number(lTotalFilesProcessed));
     if (options.forceDirectoryWidth) {
         if (const auto width = widthNumber(options.directoryWidth))
-            replaceTag(work, u"%directory", PadText(currentDirectory, *width));
+            work.replace(u"%directory", PadText(currentDirectory, *width));
         else
             ++errors;
     } else {
-        replaceTag(work, u"%directory", currentDirectory);
+        work.replace(u"%directory", currentDirectory);
     }
-    if (has(work, u"%totaldirs"))
-        replaceTag(work, u"%totaldirs", QString::number(options.totalDirs));
-    replaceTag(work, u"%savelist", options.saveList);
+    if (work.contains(u"%totaldirs"))
+        work.replace(u"%totaldirs", QString::number(options.totalDirs));
+    work.replace(u"%savelist", options.saveList);
 
     // 11 to 19: only for a file.
     if (forFile) {
@@ -176,7 +215,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
                 continue;
             }
             const QStringView tag(size.tag);
-            if (indexOfTag(work, tag, 0) < 0)
+            if (!work.contains(tag))
                 continue;
             const double value = double(length) / size.divisor;
             const bool bytes = size.divisor == 1.0;
@@ -190,10 +229,10 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
                               : m_filesizeFormat.get(options.filesizeFormat).number(value)) +
                        size.unit;
             }
-            replaceTag(work, tag, text);
+            work.replace(tag, text);
         }
 
-        replaceTag(work, u"%fileextension", extension);
+        work.replace(u"%fileextension", extension);
 
         const bool mp3 = extension.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0;
         const bool picture = isPictureKind(extension);
@@ -206,23 +245,23 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
         const FileInfoValues& info = m_fileInfo.values();
         if (mp3) {
             m_fileInfo.GetFileInfo(path, nativePath, QStringLiteral("mp3"));
-            replaceTag(work, u"%mp3_title", info.sMP3Title);
-            replaceTag(work, u"%mp3_album", info.sMP3Album);
-            replaceTag(work, u"%mp3_artist", info.sMP3Artist);
-            replaceTag(work, u"%mp3_year", info.sMP3Year);
-            replaceTag(work, u"%mp3_comment", info.sMP3Comment);
+            work.replace(u"%mp3_title", info.sMP3Title);
+            work.replace(u"%mp3_album", info.sMP3Album);
+            work.replace(u"%mp3_artist", info.sMP3Artist);
+            work.replace(u"%mp3_year", info.sMP3Year);
+            work.replace(u"%mp3_comment", info.sMP3Comment);
         } else {
             for (const char16_t* tag :
                  {u"%mp3_title", u"%mp3_album", u"%mp3_artist", u"%mp3_year", u"%mp3_comment"})
-                replaceTag(work, tag, kNoChange);
+                work.replace(tag, kNoChange);
         }
         if (picture) {
             m_fileInfo.GetFileInfo(path, nativePath, extension);
-            replaceTag(work, u"%img_width", info.sImgWidth);
-            replaceTag(work, u"%img_height", info.sImgHeight);
+            work.replace(u"%img_width", info.sImgWidth);
+            work.replace(u"%img_height", info.sImgHeight);
         } else {
-            replaceTag(work, u"%img_width", kNoChange);
-            replaceTag(work, u"%img_height", kNoChange);
+            work.replace(u"%img_width", kNoChange);
+            work.replace(u"%img_height", kNoChange);
         }
     }
 
@@ -233,31 +272,31 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
          {u"%filesizeTotalB", u"%filesizeTotalKB", u"%filesizeTotalMB", u"%filesizeTotalGB"}) {
         if (!totalWidth) {
             ++errors;
-        } else if (indexOfTag(work, tag, 0) >= 0) {
-            replaceTag(work, tag, PadText(m_totalFormat.get(kTotalFormat).number(total), *totalWidth));
+        } else if (work.contains(tag)) {
+            work.replace(tag, PadText(m_totalFormat.get(kTotalFormat).number(total), *totalWidth));
         }
         total /= 1024.0;
     }
 
     // 24 to 26.
-    if (has(work, u"%currentdate") || has(work, u"%currenttime")) {
+    if (work.contains(u"%currentdate") || work.contains(u"%currenttime")) {
         const QDateTime now = m_clock(); // once per call, for both tags
-        if (has(work, u"%currentdate"))
-            replaceTag(work, u"%currentdate",
-                       m_dateFormat.get(options.dateFormat).dateTime(QDateTime(now.date(), QTime(0, 0))));
+        if (work.contains(u"%currentdate"))
+            work.replace(u"%currentdate",
+                         m_dateFormat.get(options.dateFormat).dateTime(QDateTime(now.date(), QTime(0, 0))));
         // A time of day alone sits on the zero date, which a date code in the format shows.
-        if (has(work, u"%currenttime"))
-            replaceTag(
-                work, u"%currenttime",
+        if (work.contains(u"%currenttime"))
+            work.replace(
+                u"%currenttime",
                 m_timeFormat.get(options.timeFormat).dateTime(QDateTime(QDate(1899, 12, 30), now.time())));
     }
     if (options.forceThemeWidth) {
         if (const auto width = widthNumber(options.themeWidth))
-            replaceTag(work, u"%currenttheme", PadText(options.themeName, *width));
+            work.replace(u"%currenttheme", PadText(options.themeName, *width));
         else
             ++errors;
     } else {
-        replaceTag(work, u"%currenttheme", options.themeName);
+        work.replace(u"%currenttheme", options.themeName);
     }
-    return work;
+    return work.take();
 }

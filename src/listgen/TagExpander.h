@@ -49,4 +49,5 @@ private:
 const QStringList& caseStyleNames();
 
 // Replaces every exact occurrence of tag in text by value, scanning on behind each inserted value.
-void replaceTag(QString& text, QStringView tag, QStringView value);
+// True when anything was replaced.
+bool replaceTag(QString& text, QStringView tag, QStringView value);
