@@ -44,7 +44,8 @@ bool wildcardMatch(QStringView name, QStringView pattern)
 // directory entry's own bytes, valid only during the call.
 template <typename Found> void forEachListedFile(const QString& entry, Found found)
 {
-    if (entry.isEmpty())
+    // The system would read the path only up to a NUL and list a folder nobody named.
+    if (entry.isEmpty() || entry.contains(QChar(0)))
         return;
     const QByteArray bytes = entry.toUtf8();
     const qsizetype slash = bytes.lastIndexOf('/');
@@ -89,7 +90,7 @@ qint64 countDirectoryEntry(const QString& entry)
 
 EntryMeasurer::EntryMeasurer(const QByteArray& entryBytes) : m_entry(entryBytes)
 {
-    if (m_entry.endsWith('/'))
+    if (m_entry.endsWith('/') && !m_entry.contains('\0'))
         m_folder = ::open(m_entry.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
@@ -112,7 +113,7 @@ std::optional<qint64> EntryMeasurer::length(const QByteArray& name) const
 std::optional<qint64> fileLength(const QByteArray& nativePath)
 {
     struct stat st;
-    if (::stat(nativePath.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (nativePath.contains('\0') || ::stat(nativePath.constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return std::nullopt;
     return qint64(st.st_size);
 }

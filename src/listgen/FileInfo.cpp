@@ -53,7 +53,9 @@ qsizetype readAt(int fd, char* buffer, qsizetype size, off_t offset)
 int openRegularDescriptor(const QByteArray& nativePath, qint64& size)
 {
     struct stat st;
-    if (nativePath.isEmpty() || ::stat(nativePath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    // A NUL would cut the path short and name another file.
+    if (nativePath.isEmpty() || nativePath.contains('\0') || ::stat(nativePath.constData(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
         return -1;
     const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)

@@ -232,7 +232,8 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
     const QString keyLine = keyName + u'=' + encodeValue(value);
     // A line that starts with "[" and holds "]" anywhere, even in the value, reads as a section.
     if (keyName.startsWith(u'[') && keyLine.contains(u']'))
-        return fail(QCoreApplication::translate("IniFile", "a key name starting with \"[\" cannot go with \"]\""));
+        return fail(
+            QCoreApplication::translate("IniFile", "a key name starting with \"[\" cannot go with \"]\""));
 
     QByteArray raw;
     QString reason;

@@ -21,8 +21,8 @@ QString ReadIniWhole(const QString& section, const QString& key, const QString& 
 // created. Returns false, with a short reason in error when given, when the write failed.
 // Every line break in a name or the value is stored as "¬"; a value starting or ending with a blank
 // or a quote is written in double quotes, so it reads back exactly. Names that could not be read
-// back (a section holding "]", a key holding "=", starting with ";" or looking like "[...]") are
-// refused. The rest of the file is kept line for line, written as UTF-8 with CR LF line ends.
+// back (a section holding "]"; a key holding "=" or starting with ";"; a key starting with "["
+// whose line would hold a "]") are refused. The rest of the file is kept line for line, written as UTF-8 with CR LF line ends.
 bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& file,
               QString* error = nullptr);
 

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QtTest>
 
+#include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +25,27 @@ template <qsizetype N> QByteArray bytes(const char (&s)[N])
 
 const QString kDefault = QStringLiteral("DEFAULT");
 
-// The process's peak resident memory so far, in bytes.
-qint64 peakMemory()
+// The resident memory of this process now, in bytes.
+qint64 residentMemory()
 {
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// Runs work in a child process and gives the child's peak resident memory in bytes, or -1 when the
+// work failed. Each call starts from this process's memory, whatever earlier calls needed.
+qint64 peakMemoryOf(const std::function<bool()>& work)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(work() ? 0 : 1);
+    int status = 0;
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
     return qint64(usage.ru_maxrss) * 1024;
 }
 
@@ -51,7 +70,6 @@ class TestMalformed : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // First: it measures the peak memory of the process.
     void hugeSingleLine_data();
     void hugeSingleLine();
 
@@ -87,15 +105,15 @@ void TestMalformed::hugeSingleLine()
     const QString file = folder.filePath("huge.ini");
     QVERIFY(writeRepeated(file, head, fill, size));
 
-    const qint64 before = peakMemory();
     QCOMPARE(INI::ReadIni("S", "K", kDefault, file), expected);
     QCOMPARE(INI::ReadIni("S", "J", kDefault, file), kDefault);
-    const qint64 growth = peakMemory() - before;
+
+    const qint64 base = residentMemory();
+    const qint64 peak = peakMemoryOf([&] { return INI::ReadIni("S", "K", kDefault, file) == expected; });
+    QVERIFY(base > 0 && peak > 0);
 #if !defined(__SANITIZE_ADDRESS__)
     // The bytes and their decoded text (two bytes a character) are held once each, nothing more.
-    QVERIFY2(growth < 4 * size, qPrintable(u"peak memory grew by %1 MB"_s.arg(growth >> 20)));
-#else
-    Q_UNUSED(growth) // the sanitizer's allocator keeps freed blocks, so the peak says nothing here
+    QVERIFY2(peak - base < 4 * size, qPrintable(u"peak memory grew by %1 MB"_s.arg((peak - base) >> 20)));
 #endif
 }
 
@@ -106,11 +124,16 @@ void TestMalformed::keyStartingWithBracket_data()
     QTest::addColumn<bool>("stored");
 
     // "[K=a]b" would read as the section "K=a" and swallow the keys below it.
-    QTest::newRow("] in the value") << "[K" << "a]b" << false;
-    QTest::newRow("] after a line break") << "[Unclosed" << "[Body]\nBody=x" << false;
-    QTest::newRow("blanks before the [") << "  [K" << "x]" << false;
-    QTest::newRow("no ] anywhere") << "[K" << "plain" << true;
-    QTest::newRow("] in a key not starting with [") << "K[" << "a]b" << true;
+    QTest::newRow("] in the value") << "[K"
+                                    << "a]b" << false;
+    QTest::newRow("] after a line break") << "[Unclosed"
+                                          << "[Body]\nBody=x" << false;
+    QTest::newRow("blanks before the [") << "  [K"
+                                         << "x]" << false;
+    QTest::newRow("no ] anywhere") << "[K"
+                                   << "plain" << true;
+    QTest::newRow("] in a key not starting with [") << "K["
+                                                    << "a]b" << true;
 }
 
 void TestMalformed::keyStartingWithBracket()
@@ -141,7 +164,8 @@ void TestMalformed::onlyOneByteOrderMarkIsDropped_data()
 
     QTest::newRow("two marks") << bytes("\xEF\xBB\xBF\xEF\xBB\xBFx") << u"\uFEFFx"_s;
     QTest::newRow("three marks") << bytes("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF") << u"\uFEFF\uFEFF"_s;
-    QTest::newRow("two marks, then Windows-1252") << bytes("\xEF\xBB\xBF\xEF\xBB\xBF\xAC") << u"\u00EF\u00BB\u00BF\u00AC"_s;
+    QTest::newRow("two marks, then Windows-1252")
+        << bytes("\xEF\xBB\xBF\xEF\xBB\xBF\xAC") << u"\u00EF\u00BB\u00BF\u00AC"_s;
 }
 
 void TestMalformed::onlyOneByteOrderMarkIsDropped()
@@ -156,7 +180,8 @@ void TestMalformed::directoryListRoundTrip_data()
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<QStringList>("entries");
 
-    QTest::newRow("three marks") << bytes("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF") << QStringList{u"\uFEFF\uFEFF"_s};
+    QTest::newRow("three marks") << bytes("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF")
+                                 << QStringList{u"\uFEFF\uFEFF"_s};
     QTest::newRow("entry starting with U+FEFF")
         << bytes("\xEF\xBB\xBF\xEF\xBB\xBF/a/\r\n/b/\r\n") << QStringList{u"\uFEFF/a/"_s, u"/b/"_s};
     QTest::newRow("U+FEFF in a later entry")
