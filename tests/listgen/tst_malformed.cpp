@@ -4,6 +4,7 @@
 #include "DirectoryListing.h"
 #include "FileInfo.h"
 #include "TagExpander.h"
+#include "MemoryProbe.h"
 #include "TestFolder.h"
 #include "VarFormat.h"
 
@@ -69,30 +70,6 @@ QByteArray id3v1(const QByteArray& title)
 {
     QByteArray block = "TAG" + title.leftJustified(30, '\0', true);
     return block + QByteArray(128 - block.size(), '\0');
-}
-
-// The resident memory of this process now, in bytes.
-qint64 residentMemory()
-{
-    QFile statm("/proc/self/statm");
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
-}
-
-// Runs work in a child process and gives the child's peak resident memory in bytes, or -1 when the
-// work failed.
-qint64 peakMemoryOf(const std::function<bool()>& work)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(work() ? 0 : 1);
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return qint64(usage.ru_maxrss) * 1024;
 }
 
 const QDateTime kNow(QDate(2024, 6, 1), QTime(12, 34, 56));

@@ -3,6 +3,7 @@
 
 #include "DirectoryListFile.h"
 #include "IniFile.h"
+#include "MemoryProbe.h"
 #include "TestFolder.h"
 #include "TextDecoding.h"
 
@@ -24,30 +25,6 @@ template <qsizetype N> QByteArray bytes(const char (&s)[N])
 }
 
 const QString kDefault = QStringLiteral("DEFAULT");
-
-// The resident memory of this process now, in bytes.
-qint64 residentMemory()
-{
-    QFile statm("/proc/self/statm");
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
-}
-
-// Runs work in a child process and gives the child's peak resident memory in bytes, or -1 when the
-// work failed. Each call starts from this process's memory, whatever earlier calls needed.
-qint64 peakMemoryOf(const std::function<bool()>& work)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(work() ? 0 : 1);
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return qint64(usage.ru_maxrss) * 1024;
-}
 
 // Writes head, then count copies of fill, in pieces, so that the test itself never holds the file.
 bool writeRepeated(const QString& path, const QByteArray& head, char fill, qsizetype count)
