@@ -4,6 +4,7 @@
 #include "Id3v1.h"
 #include "MetafileHeader.h"
 
+#include "PictureBytes.h"
 #include "TestFolder.h"
 
 #include <QBuffer>
@@ -52,16 +53,6 @@ QByteArray id3Block(const QByteArray& title, const QByteArray& artist = "", cons
                        padded(year, 4, pad) + padded(comment, 30, pad);
     block.append('\x11'); // genre
     return block;
-}
-
-QByteArray imageBytes(int width, int height, const char* format, QColor color = Qt::darkCyan)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return buffer.data();
 }
 
 // Qt writes no GIF, so this one is built by hand: one frame, four colours, all pixels colour 0. The

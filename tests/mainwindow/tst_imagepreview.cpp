@@ -2,6 +2,7 @@
 
 #include "FileInfo.h"
 #include "ImagePreview.h"
+#include "PictureBytes.h"
 
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
@@ -11,16 +12,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray imageBytes(int width, int height, QColor color, const char* format = "bmp")
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return buffer.data();
-}
 
 QColor centreColour(const ImagePreview& preview)
 {
@@ -69,7 +60,7 @@ void TestImagePreview::cleanup()
 
 QString TestImagePreview::picture(const QString& name, QColor color)
 {
-    return m_folder.write(name, imageBytes(640, 480, color));
+    return m_folder.write(name, imageBytes(640, 480, "bmp", color));
 }
 
 void TestImagePreview::tooltipFollowsPictures()
@@ -191,7 +182,7 @@ void TestImagePreview::undecodablePicturesLeaveItEmpty_data()
                                                "0100 0900 0003 0c000000 0000 03000000 0000");
     QTest::newRow("metafile") << "meta.wmf" << wmf;
     QTest::newRow("missing file") << "" << QByteArray();
-    QByteArray jpeg = imageBytes(16, 16, Qt::red, "jpg");
+    QByteArray jpeg = imageBytes(16, 16, "jpg", Qt::red);
     const qsizetype frame = jpeg.indexOf("\xff\xc0");
     jpeg[frame + 5] = char(50000 >> 8);
     jpeg[frame + 6] = char(50000 & 0xFF);
