@@ -55,20 +55,22 @@ public:
     void status(const QString& text) override
     {
         m_lastStatus = text;
-        showProgress(text, true);
+        // The closing line, which follows the end of the run, is printed once on its own line.
+        if (!m_finished)
+            showProgress(text);
     }
     bool progressDue() override
     {
         return !m_quiet && m_terminal && (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= 16);
     }
-    void progress(const QString& text) override { showProgress(text, false); }
+    void progress(const QString& text) override { showProgress(text); }
     void yieldToEvents() override
     {
         // An interrupted run stops at the next file and takes its partial list with it.
         if (pendingSignal != 0 && m_run)
             m_run->abort();
     }
-    void runStateChanged(bool) override {}
+    void runStateChanged(bool running) override { m_finished = !running; }
     void setCurrentDirectory(const QString&) override {}
     bool confirmDeletePartialList() override { return true; }
     void viewList(const QString&) override {}
@@ -99,12 +101,11 @@ public:
     }
 
 private:
-    void showProgress(const QString& text, bool always)
+    void showProgress(const QString& text)
     {
-        // Progress goes to a terminal only, as one line rewritten in place, at most once a frame.
+        // Progress goes to a terminal only, as one line rewritten in place (progressDue keeps the
+        // per-file lines to one a frame).
         if (m_quiet || !m_terminal || m_values.chkProgressStatus != 1)
-            return;
-        if (!always && m_lastPaint.isValid() && m_lastPaint.elapsed() < 16)
             return;
         m_lastPaint.restart();
         std::fprintf(m_err, "\r%s\x1b[K", text.toLocal8Bit().constData());
@@ -117,6 +118,7 @@ private:
     bool m_quiet;
     bool m_terminal;
     bool m_progressShown = false;
+    bool m_finished = false;
     ListRun* m_run = nullptr;
     QString m_lastStatus;
     QElapsedTimer m_lastPaint;
