@@ -46,8 +46,12 @@ private:
 class HeadlessHost final : public RunHost {
 public:
     HeadlessHost(ControlValues& values, std::FILE* err, bool quiet)
-        : m_values(values), m_err(err), m_quiet(quiet), m_terminal(isatty(fileno(err)) == 1)
-    {}
+        : m_values(values), m_options(values.expansion), m_err(err), m_quiet(quiet),
+          m_terminal(isatty(fileno(err)) == 1)
+    {
+        m_options.totalDirs = int(values.lvwDirectories.size());
+        m_options.saveList = values.txtOutputFile;
+    }
 
     void setRun(ListRun* run) { m_run = run; }
     const QString& lastStatus() const { return m_lastStatus; }
@@ -84,13 +88,8 @@ public:
     bool insertFooter() override { return m_values.chkInsertFooter == 1; }
     bool progressStatus() override { return m_values.chkProgressStatus == 1; }
     bool viewCreatedList() override { return false; }
-    ExpansionOptions expansionOptions() override
-    {
-        ExpansionOptions options = m_values.expansion;
-        options.totalDirs = int(m_values.lvwDirectories.size());
-        options.saveList = m_values.txtOutputFile;
-        return options;
-    }
+    // Nothing changes the controls during a command-line run.
+    const ExpansionOptions& expansionOptions() override { return m_options; }
 
     // Ends the line that progress has been rewriting, so the closing line stands on its own.
     void finishProgress()
@@ -114,6 +113,7 @@ private:
     }
 
     ControlValues& m_values;
+    ExpansionOptions m_options;
     std::FILE* m_err;
     bool m_quiet;
     bool m_terminal;

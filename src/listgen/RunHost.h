@@ -39,5 +39,6 @@ public:
     virtual bool insertFooter() = 0;
     virtual bool progressStatus() = 0;
     virtual bool viewCreatedList() = 0;
-    virtual ExpansionOptions expansionOptions() = 0;
+    // Read afresh at every call; the reference holds until the next call.
+    virtual const ExpansionOptions& expansionOptions() = 0;
 };

@@ -189,13 +189,14 @@ bool WMain::viewCreatedList()
     return isOn(m_c.chkViewList);
 }
 
-ExpansionOptions WMain::expansionOptions()
+const ExpansionOptions& WMain::expansionOptions()
 {
-    ExpansionOptions o;
+    // Filled in place: a run reads this once per file, and the strings' storage is reused.
+    ExpansionOptions& o = m_options;
     o.convertCase = m_c.cboConvertCase->currentText();
     const int pairs = m_c.lvwFind->count();
-    o.findTexts.reserve(pairs);
-    o.replaceTexts.reserve(pairs);
+    o.findTexts.clear();
+    o.replaceTexts.clear();
     for (int i = 0; i < pairs; ++i) {
         o.findTexts.append(m_c.lvwFind->item(i)->text());
         const QListWidgetItem* replace = m_c.lvwReplace->item(i);

@@ -49,7 +49,7 @@ public:
     ListRun& listRun() { return m_run; }
 
     // Everything tag expansion reads from the controls, at this moment.
-    ExpansionOptions expansionOptions() override;
+    const ExpansionOptions& expansionOptions() override;
 
 Q_SIGNALS:
     // Emitted when the window closes, after the settings have been written.
@@ -86,6 +86,7 @@ private:
     QString m_tag;
     QString m_themeIni;
     QString m_bodyTemplate; // txtBody with CR LF line ends, kept in step with the editor
+    ExpansionOptions m_options; // the controls as expansionOptions() last read them
     FileInfo m_fileInfo;
     ListRun m_run;
     QElapsedTimer m_lastPaint;

@@ -59,7 +59,7 @@ public:
     bool insertFooter() override { return footer; }
     bool progressStatus() override { return progressOn; }
     bool viewCreatedList() override { return view; }
-    ExpansionOptions expansionOptions() override { return options; }
+    const ExpansionOptions& expansionOptions() override { return options; }
 };
 
 } // namespace
