@@ -2,6 +2,8 @@
 
 #include "DirectoryListEditor.h"
 
+#include "StatusText.h"
+
 #include "Dialogs.h"
 #include "DirectoryListFile.h"
 #include "IniFile.h"
@@ -14,16 +16,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-
-namespace {
-
-// Status texts write one displayed "&" as "&&": a path shows on the status line as it is.
-QString statusText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-} // namespace
 
 DirectoryListEditor::DirectoryListEditor(WMain& window) : QObject(&window), m_window(window)
 {
@@ -57,8 +49,8 @@ bool DirectoryListEditor::SaveDirectories()
     if (writeDirectoryList(path, entries, &reason))
         return true;
     // The list on screen stays as it is; the file keeps its old content.
-    m_window.Status(statusText(QStringLiteral("The directory list could not be saved to ") + path +
-                               QStringLiteral(": ") + reason + QLatin1Char('.')));
+    m_window.Status(forStatus(QStringLiteral("The directory list could not be saved to ") + path +
+                              QStringLiteral(": ") + reason + QLatin1Char('.')));
     return false;
 }
 
@@ -83,7 +75,7 @@ void DirectoryListEditor::cmdSelectDirClick()
         path += QLatin1Char('/');
     m_window.controls().lvwDirectories->addItem(path);
     m_window.Status(
-        statusText(QStringLiteral("Added directory to scan list: ") + path + QStringLiteral(" ...")));
+        forStatus(QStringLiteral("Added directory to scan list: ") + path + QStringLiteral(" ...")));
     SaveDirectories();
 }
 
@@ -129,8 +121,7 @@ void DirectoryListEditor::cmdSaveListClick()
         return;
     }
     output->setText(path);
-    m_window.Status(
-        statusText(QStringLiteral("New list filename entered: ") + path + QStringLiteral(" ...")));
+    m_window.Status(forStatus(QStringLiteral("New list filename entered: ") + path + QStringLiteral(" ...")));
     INI::WriteIni(settingSection(Setting::SaveList), settingName(Setting::SaveList), output->text(),
                   m_window.programFolder().iniFile());
 }

@@ -2,6 +2,8 @@
 
 #include "FindReplaceEditor.h"
 
+#include "StatusText.h"
+
 #include "Dialogs.h"
 #include "ThemeController.h"
 #include "ThemeFile.h"
@@ -15,11 +17,6 @@
 namespace {
 
 constexpr QChar kLineBreakMark(0x00AC); // "¬": it separates the two texts of a stored pair
-
-QString forStatus(QString text)
-{
-    return text.replace(u'&', QLatin1StringView("&&"));
-}
 
 } // namespace
 

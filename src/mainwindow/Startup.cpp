@@ -5,8 +5,8 @@
 
 #include "DirectoryListEditor.h"
 #include "IniFile.h"
-#include "StoredValues.h"
 #include "SettingsKeys.h"
+#include "StoredValues.h"
 #include "TagReferenceList.h"
 #include "ThemeController.h"
 #include "WMain.h"

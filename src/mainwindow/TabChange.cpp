@@ -76,10 +76,3 @@ void TabChange::tabChanged(int index)
     if (!text.isEmpty() && m_status)
         m_status(text);
 }
-
-QString displayCaption(const QString& caption)
-{
-    QString shown = caption;
-    shown.replace(QLatin1String("&&"), QLatin1String("&"));
-    return shown;
-}

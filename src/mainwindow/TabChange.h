@@ -30,7 +30,3 @@ private:
     std::function<void(const QString&)> m_status;
     int m_previousIndex;
 };
-
-// A caption or status text as the user sees it: every doubled "&&" shows as one "&". A single
-// "&" is left alone, so a path such as "/music/Rock & Roll/" in a status text reads as it is.
-QString displayCaption(const QString& caption);

@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "SettingsKeys.h"
+#include "StatusText.h"
 #include "WMain.h"
 
 #include <QComboBox>
@@ -27,12 +28,6 @@ QString readValue(const ThemeKey& key, const QString& file)
 QString readTemplate(const ThemeKey& key, const QString& file)
 {
     return ThemeFile::decodeLineBreaks(INI::ReadIniWhole(key.section, key.key, key.fallback, file), u"\n");
-}
-
-// A status text writes a displayed "&" as "&&"; names and paths inside one are escaped so.
-QString forStatus(QString text)
-{
-    return text.replace(u'&', QLatin1StringView("&&"));
 }
 
 } // namespace

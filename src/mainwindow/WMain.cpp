@@ -8,6 +8,7 @@
 #include "FindReplaceEditor.h"
 #include "ImagePreview.h"
 #include "Startup.h"
+#include "StatusText.h"
 #include "StoredTemplate.h"
 #include "TabChange.h"
 #include "TagReferenceList.h"

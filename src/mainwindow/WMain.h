@@ -85,7 +85,7 @@ private:
     MainControls m_c;
     QString m_tag;
     QString m_themeIni;
-    QString m_bodyTemplate; // txtBody with CR LF line ends, kept in step with the editor
+    QString m_bodyTemplate;     // txtBody with CR LF line ends, kept in step with the editor
     ExpansionOptions m_options; // the controls as expansionOptions() last read them
     FileInfo m_fileInfo;
     ListRun m_run;

@@ -4,6 +4,7 @@
 #include "ImagePreview.h"
 #include "MainControls.h"
 #include "ProgramFolder.h"
+#include "StatusText.h"
 #include "TabChange.h"
 
 #include <QAccessible>

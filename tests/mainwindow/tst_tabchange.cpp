@@ -2,6 +2,7 @@
 // Help tab is current and dropped when it is left.
 
 #include "MainControls.h"
+#include "StatusText.h"
 #include "TabChange.h"
 #include "TestFolder.h"
 
