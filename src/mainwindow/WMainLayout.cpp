@@ -378,8 +378,11 @@ void buildHelpPage(Builder& b, QWidget* page, MainControls& c)
 
 void buildMainWindow(QWidget* window, MainControls& c)
 {
-    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // CustomizeWindowHint makes the window manager take the buttons from these hints, so no
+    // maximise button is offered for the fixed-size window.
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint);
     Builder b;
 
     c.fraMain = b.place(new QFrame(window), kMainFrame);
