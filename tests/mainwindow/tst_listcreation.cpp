@@ -1,6 +1,8 @@
 // "Create List" through the real window: status lines, the button as the run state, the wait
-// cursor, abort through the button, the viewer at the end, and a list that cannot be written.
+// cursor, abort through the button, the viewer at the end, a list that cannot be written, and the
+// picture preview.
 
+#include "ImagePreview.h"
 #include "MainControls.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
@@ -9,11 +11,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +32,7 @@ private Q_SLOTS:
     void abortThroughTheButton();
     void bodyChangedDuringTheRun();
     void unwritableList();
+    void previewShowsTheRunsPictures();
 
 private:
     QString clickAfterFiles(int files, const std::function<void()>& action);
@@ -166,6 +172,35 @@ void TestListCreation::unwritableList()
              qPrintable(c.labStatus->text()));
     QVERIFY(!WViewer::instance());
     QVERIFY(!m_folder->exists("missing"));
+}
+
+void TestListCreation::previewShowsTheRunsPictures()
+{
+    MainControls& c = m_window->controls();
+    const QString pictures = m_folder->mkdir("pictures") + '/';
+    QImage image(64, 32, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(pictures + "a.bmp"));
+    image.fill(Qt::green);
+    QVERIFY(image.save(pictures + "b.jpg"));
+    c.lvwDirectories->clear();
+    c.lvwDirectories->addItem(pictures);
+    c.txtBody->setPlainText("%filename %img_width x %img_height");
+    c.chkViewList->setChecked(false);
+    c.tabTab->setCurrentIndex(6);
+
+    c.chkImagePreview->setCheckState(Qt::Unchecked);
+    QVERIFY(c.imgDimensions->isHidden());
+    c.chkImagePreview->setCheckState(Qt::Checked);
+    QVERIFY(c.imgDimensions->isVisible());
+
+    QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
+    QCOMPARE(m_folder->read("list.txt"), QByteArray("a.bmp 64 x 32\r\nb.jpg 64 x 32\r\n"));
+    // The preview ends on the run's last picture, stretched to its own size.
+    QCOMPARE(c.imgDimensions->toolTip(), pictures + "b.jpg");
+    QTRY_VERIFY(!c.imgDimensions->pixmap().isNull());
+    const QImage shown = c.imgDimensions->pixmap().toImage();
+    QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)).green() > 200, true);
 }
 
 QTEST_MAIN(TestListCreation)
