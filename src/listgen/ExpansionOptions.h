@@ -6,8 +6,8 @@
 
 struct ExpansionOptions {
     QString convertCase = QStringLiteral("<No change>"); // text of the selected case style
-    QStringList findTexts;                                // lvwFind, in list order
-    QStringList replaceTexts;                             // lvwReplace, same positions
+    QStringList findTexts;                               // lvwFind, in list order
+    QStringList replaceTexts;                            // lvwReplace, same positions
     bool stripFileExtensions = false;
     bool convertUnderscoresToSpaces = false;
     bool convert20ToSpace = false;

@@ -57,7 +57,8 @@ double leadingNumber(const QString& text)
         digits.append(char(text[i++].unicode()));
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\r'))
             continue;
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             digits.append(char(c.unicode()));

@@ -15,9 +15,9 @@
 
 // What one call knows about the file it expands (nothing for the header and footer).
 struct ExpansionFile {
-    QString name;                  // the name as listed, decoded for display
-    QByteArray nativePath;         // current directory + name, as the file system's bytes
-    std::optional<qint64> length;  // measured once by the run; no value when it cannot be measured
+    QString name;                 // the name as listed, decoded for display
+    QByteArray nativePath;        // current directory + name, as the file system's bytes
+    std::optional<qint64> length; // measured once by the run; no value when it cannot be measured
 };
 
 class TagExpander {
@@ -29,8 +29,8 @@ public:
 
     // sFile is the file's name (empty for the header and footer) and receives the display name.
     // errors grows by one for every failing step.
-    QString ProcessString(const QString& sText, QString& sFile, qint32 lTotalFilesProcessed, double dTotalSize,
-                          const QString& currentDirectory, const ExpansionFile* file,
+    QString ProcessString(const QString& sText, QString& sFile, qint32 lTotalFilesProcessed,
+                          double dTotalSize, const QString& currentDirectory, const ExpansionFile* file,
                           const ExpansionOptions& options, qint32& errors);
 
 private:

@@ -97,7 +97,6 @@ ParsedLine parseLine(QStringView line)
     return {LineKind::Key, trimBlanks(t.first(eq)), trimBlanks(t.sliced(eq + 1))};
 }
 
-
 // A section or key name as it is matched and stored.
 QString cleanName(const QString& name)
 {

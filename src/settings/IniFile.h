@@ -22,7 +22,8 @@ QString ReadIniWhole(const QString& section, const QString& key, const QString& 
 // Every line break in a name or the value is stored as "¬"; a value starting or ending with a blank
 // or a quote is written in double quotes, so it reads back exactly. Names that could not be read
 // back (a section holding "]"; a key holding "=" or starting with ";"; a key starting with "["
-// whose line would hold a "]") are refused. The rest of the file is kept line for line, written as UTF-8 with CR LF line ends.
+// whose line would hold a "]") are refused. The rest of the file is kept line for line, written as UTF-8 with
+// CR LF line ends.
 bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& file,
               QString* error = nullptr);
 

@@ -3,8 +3,8 @@
 
 #include "DirectoryListing.h"
 #include "FileInfo.h"
-#include "TagExpander.h"
 #include "MemoryProbe.h"
+#include "TagExpander.h"
 #include "TestFolder.h"
 #include "VarFormat.h"
 
