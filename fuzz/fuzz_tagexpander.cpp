@@ -1,6 +1,7 @@
 // Fuzz target of tag expansion: an arbitrary template, an arbitrary file name (any bytes, up to
 // 255 of them) with arbitrary content, and options taken from the input.
 
+#include "ControlValues.h"
 #include "DirectoryListing.h"
 #include "FuzzSupport.h"
 #include "Misc.h"
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint16_t flags = in.ConsumeIntegral<uint16_t>();
     const bool noFile = flags & 1;
     const bool createFile = flags & (1 << 8);
-    ExpansionOptions options;
+    ExpansionOptions options = designedControlValues();
     options.convertCase = kCaseStyles[in.ConsumeIntegralInRange<size_t>(0, std::size(kCaseStyles) - 1)];
     options.stripFileExtensions = flags & (1 << 1);
     options.convertUnderscoresToSpaces = flags & (1 << 2);

@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 
+#include "ControlTable.h"
+
 namespace {
 
 // The value of an option given as "--name value" or "--name=value".
@@ -93,24 +95,27 @@ CommandLineRequest parseCommandLine(const QStringList& arguments)
 QString usageText()
 {
     return QStringLiteral(
-        "Usage: quorva                      start the window program\n"
-        "       quorva --create-list [--theme NAME] [--output FILE] [--dir DIR]...\n"
-        "                            [--option CONTROL=VALUE]... [--quiet]\n"
-        "       quorva --help | --version\n"
-        "\n"
-        "Creates a list without any window, from the settings, the themes and the directory\n"
-        "list of the program folder, exactly as \"Create List\" in the window would.\n"
-        "\n"
-        "  --theme NAME            use this theme instead of the selected one\n"
-        "  --output FILE           write the list here instead of the stored list file\n"
-        "  --dir DIR               list this directory (repeatable) instead of the stored ones;\n"
-        "                          end it with \"/\" to list every file in it\n"
-        "  --option CONTROL=VALUE  set a control of the window for this run only, by its name:\n"
-        "                          txtFormattingDate=yyyy-mm-dd, chkStripFileExtensions=1,\n"
-        "                          cboConvertCase=\"Initial Caps\", txtBody=\"%filename\" ...\n"
-        "                          (lvwFind and lvwReplace take one pair entry per use)\n"
-        "  --quiet                 print only failures\n"
-        "\n"
-        "Nothing in the program folder is changed. Exit status: 0 list written, 1 list written\n"
-        "with tag errors, 2 bad arguments or list not written, 130/143 interrupted.\n");
+               "Usage: quorva                      start the window program\n"
+               "       quorva --create-list [--theme NAME] [--output FILE] [--dir DIR]...\n"
+               "                            [--option CONTROL=VALUE]... [--quiet]\n"
+               "       quorva --help | --version\n"
+               "\n"
+               "Creates a list without any window, from the settings, the themes and the directory\n"
+               "list of the program folder, exactly as \"Create List\" in the window would.\n"
+               "\n"
+               "  --theme NAME            use this theme instead of the selected one\n"
+               "  --output FILE           write the list here instead of the stored list file\n"
+               "  --dir DIR               list this directory (repeatable) instead of the stored ones;\n"
+               "                          end it with \"/\" to list every file in it\n"
+               "  --option CONTROL=VALUE  set a control of the window for this run only, by its name:\n"
+               "                          txtFormattingDate=yyyy-mm-dd, chkStripFileExtensions=1,\n"
+               "                          cboConvertCase=\"Initial Caps\", txtBody=\"%filename\" ...\n"
+               "                          (lvwFind and lvwReplace take one pair entry per use)\n"
+               "  --quiet                 print only failures\n"
+               "\n"
+               "Nothing in the program folder is changed. Exit status: 0 list written, 1 list written\n"
+               "with tag errors, 2 bad arguments or list not written, 130/143 interrupted.\n"
+               "\n"
+               "The controls that --option sets:\n") +
+           wrappedOptionControlNames(2, 88) + QLatin1Char('\n');
 }

@@ -45,13 +45,9 @@ private:
 
 class HeadlessHost final : public RunHost {
 public:
-    HeadlessHost(ControlValues& values, std::FILE* err, bool quiet)
-        : m_values(values), m_options(values.expansion), m_err(err), m_quiet(quiet),
-          m_terminal(isatty(fileno(err)) == 1)
-    {
-        m_options.totalDirs = int(values.lvwDirectories.size());
-        m_options.saveList = values.txtOutputFile;
-    }
+    HeadlessHost(const ControlValues& values, std::FILE* err, bool quiet)
+        : m_values(values), m_err(err), m_quiet(quiet), m_terminal(isatty(fileno(err)) == 1)
+    {}
 
     void setRun(ListRun* run) { m_run = run; }
     const QString& lastStatus() const { return m_lastStatus; }
@@ -78,18 +74,18 @@ public:
     void setCurrentDirectory(const QString&) override {}
     bool confirmDeletePartialList() override { return true; }
     void viewList(const QString&) override {}
-    int directoryCount() override { return int(m_values.lvwDirectories.size()); }
-    QString directoryEntry(int index) override { return m_values.lvwDirectories.value(index); }
-    QString outputFile() override { return m_values.txtOutputFile; }
+    int directoryCount() override { return int(m_values.directories.size()); }
+    QString directoryEntry(int index) override { return m_values.directories.value(index); }
+    QString outputFile() override { return m_values.saveList; }
     QString storedHeader() override { return m_values.storedHeader; }
     QString storedFooter() override { return m_values.storedFooter; }
-    QString bodyTemplate() override { return m_values.txtBody; }
-    bool insertHeader() override { return m_values.chkInsertHeader == 1; }
-    bool insertFooter() override { return m_values.chkInsertFooter == 1; }
-    bool progressStatus() override { return m_values.chkProgressStatus == 1; }
+    QString bodyTemplate() override { return m_values.bodyTemplate; }
+    bool insertHeader() override { return m_values.insertHeader; }
+    bool insertFooter() override { return m_values.insertFooter; }
+    bool progressStatus() override { return m_values.progressStatus; }
     bool viewCreatedList() override { return false; }
     // Nothing changes the controls during a command-line run.
-    const ExpansionOptions& expansionOptions() override { return m_options; }
+    const ExpansionOptions& expansionOptions() override { return m_values; }
 
     // Ends the line that progress has been rewriting, so the closing line stands on its own.
     void finishProgress()
@@ -104,7 +100,7 @@ private:
     {
         // Progress goes to a terminal only, as one line rewritten in place (progressDue keeps the
         // per-file lines to one a frame).
-        if (m_quiet || !m_terminal || m_values.chkProgressStatus != 1)
+        if (m_quiet || !m_terminal || !m_values.progressStatus)
             return;
         m_lastPaint.restart();
         std::fprintf(m_err, "\r%s\x1b[K", text.toLocal8Bit().constData());
@@ -112,8 +108,7 @@ private:
         m_progressShown = true;
     }
 
-    ControlValues& m_values;
-    ExpansionOptions m_options;
+    const ControlValues& m_values;
     std::FILE* m_err;
     bool m_quiet;
     bool m_terminal;
@@ -170,9 +165,9 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
     if (!loadControlValues(folder, theme, values, &error))
         return badArguments(err, error);
     if (!request.directories.isEmpty())
-        values.lvwDirectories = request.directories;
+        values.directories = request.directories;
     if (!request.output.isEmpty())
-        values.txtOutputFile = request.output;
+        values.saveList = request.output;
     if (!applyControlOptions(values, controls, &error))
         return badArguments(err, error);
 

@@ -6,12 +6,10 @@
 #include "DirectoryListEditor.h"
 #include "IniFile.h"
 #include "SettingsKeys.h"
-#include "StoredValues.h"
 #include "TagReferenceList.h"
 #include "ThemeController.h"
 #include "WMain.h"
 
-#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -86,25 +84,6 @@ QString singleText(float value)
     if (result.ec != std::errc())
         return QString::number(double(value));
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
-}
-
-void setCheckBox(QCheckBox* box, const QString& stored, Setting id)
-{
-    static constexpr Qt::CheckState states[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
-    box->setCheckState(states[storedCheckValue(stored, settingDefault(id))]);
-}
-
-QString checkBoxText(const QCheckBox* box)
-{
-    switch (box->checkState()) {
-    case Qt::Checked:
-        return QStringLiteral("1");
-    case Qt::PartiallyChecked:
-        return QStringLiteral("2");
-    case Qt::Unchecked:
-        break;
-    }
-    return QStringLiteral("0");
 }
 
 // Twips and pixels, at the primary screen's logical resolution, the same for reading and writing.
@@ -190,22 +169,6 @@ void selectTab(QTabWidget* tabs, const QString& stored)
     tabs->setCurrentIndex(index);
 }
 
-void readThemeOptions(MainControls& c, const QString& themeIni)
-{
-    // Without a current theme every option takes its default.
-    auto stored = [&themeIni](Setting id) {
-        return themeIni.isEmpty() ? settingDefault(id) : readSetting(id, themeIni);
-    };
-    setCheckBox(c.chkInsertHeader, stored(Setting::InsertHeader), Setting::InsertHeader);
-    setCheckBox(c.chkInsertFooter, stored(Setting::InsertFooter), Setting::InsertFooter);
-    setCheckBox(c.chkStripFileExtensions, stored(Setting::StripFileExtensions), Setting::StripFileExtensions);
-    setCheckBox(c.chkConvertUnderscoresToSpaces, stored(Setting::ConvertUnderscoresToSpaces),
-                Setting::ConvertUnderscoresToSpaces);
-    setCheckBox(c.chkConvert20ToSpace, stored(Setting::Convert20ToSpace), Setting::Convert20ToSpace);
-    setCheckBox(c.chkForceFilenameWidths, stored(Setting::ForceFilenameWidths), Setting::ForceFilenameWidths);
-    c.txtFormattingFilenameWidths->setText(storedNumberText(stored(Setting::ForceFilenameWidthsValue)));
-}
-
 } // namespace
 
 std::unique_ptr<WMain> startQuorva(const ProgramFolder& folder)
@@ -221,18 +184,14 @@ std::unique_ptr<WMain> startQuorva(const ProgramFolder& folder)
     // Read whole: a long path cut to the profile read limit would name another file.
     c.txtOutputFile->setText(INI::ReadIniWhole(settingSection(Setting::SaveList),
                                                settingName(Setting::SaveList), defaultListFile(), iniFile));
-    setCheckBox(c.chkViewList, readSetting(Setting::ViewList, iniFile), Setting::ViewList);
-    setCheckBox(c.chkImagePreview, readSetting(Setting::EnableImagePreview, iniFile),
-                Setting::EnableImagePreview);
-    setCheckBox(c.chkProgressStatus, readSetting(Setting::EnableProgressStatus, iniFile),
-                Setting::EnableProgressStatus);
+    window->controlBinding().fill(ControlStore::SettingsFile, iniFile);
 
     window->show();
 
     window->tagReference().DisplayCodes();
     window->themes().LoadThemes();
     window->directories().LoadDirectories();
-    readThemeOptions(c, window->ThemeINI());
+    window->controlBinding().fill(ControlStore::ThemeFile, window->ThemeINI());
     return window;
 }
 
@@ -241,22 +200,9 @@ void saveMainWindow(WMain& window)
     const MainControls& c = window.controls();
     const QString iniFile = window.programFolder().iniFile();
     const QString themeIni = window.ThemeINI();
-    auto writeTheme = [&themeIni](Setting id, const QString& value) {
-        if (!themeIni.isEmpty())
-            writeSetting(id, value, themeIni);
-    };
 
     writeSetting(Setting::SelectedTab, QString::number(c.tabTab->currentIndex()), iniFile);
-    writeTheme(Setting::InsertHeader, checkBoxText(c.chkInsertHeader));
-    writeTheme(Setting::InsertFooter, checkBoxText(c.chkInsertFooter));
-    writeSetting(Setting::ViewList, checkBoxText(c.chkViewList), iniFile);
-    writeSetting(Setting::EnableImagePreview, checkBoxText(c.chkImagePreview), iniFile);
-    writeSetting(Setting::EnableProgressStatus, checkBoxText(c.chkProgressStatus), iniFile);
-    writeTheme(Setting::StripFileExtensions, checkBoxText(c.chkStripFileExtensions));
-    writeTheme(Setting::ConvertUnderscoresToSpaces, checkBoxText(c.chkConvertUnderscoresToSpaces));
-    writeTheme(Setting::Convert20ToSpace, checkBoxText(c.chkConvert20ToSpace));
-    writeTheme(Setting::ForceFilenameWidths, checkBoxText(c.chkForceFilenameWidths));
-    writeTheme(Setting::ForceFilenameWidthsValue, c.txtFormattingFilenameWidths->text());
+    window.controlBinding().save(iniFile, themeIni);
 
     const ScreenScale scale = screenScale();
     writeSetting(Setting::MainX, singleText(pixelsToTwips(window.x(), scale.dpiX)), iniFile);

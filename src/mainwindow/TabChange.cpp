@@ -2,6 +2,7 @@
 
 #include "TabChange.h"
 
+#include "ControlTable.h"
 #include "MainControls.h"
 #include "TextFile.h"
 
@@ -42,6 +43,12 @@ QString withNewlines(QString text)
     return text;
 }
 
+// The command line's control names, taken from the control table where the help text asks for them.
+QString withControlNames(QString text)
+{
+    return text.replace(kControlNamesMark, wrappedOptionControlNames(4, 80));
+}
+
 } // namespace
 
 TabChange::TabChange(MainControls& c, ProgramFolder folder, std::function<void(const QString&)> status,
@@ -68,7 +75,7 @@ void TabChange::tabChanged(int index)
 
     const QString caption = m_tabs->tabText(index);
     if (caption == kHelpCaption)
-        m_help->setPlainText(withNewlines(GetTextFromFile(m_folder.helpFile())));
+        m_help->setPlainText(withControlNames(withNewlines(GetTextFromFile(m_folder.helpFile()))));
     else if (previous == kHelpTabIndex)
         m_help->clear();
 

@@ -51,6 +51,7 @@ WMain::WMain(const ProgramFolder& folder, QWidget* parent)
 {
     setObjectName(QStringLiteral("wMain"));
     buildMainWindow(this, m_c);
+    m_binding = ControlBinding(this);
     m_fileInfo.setPreview(m_c.imgDimensions);
 
     connect(m_c.cmdDoList, &QPushButton::clicked, this, &WMain::cmdDoListClick);
@@ -172,55 +173,27 @@ QString WMain::storedFooter()
 
 bool WMain::insertHeader()
 {
-    return isOn(m_c.chkInsertHeader);
+    return m_binding.readFlag(&ControlValues::insertHeader);
 }
 
 bool WMain::insertFooter()
 {
-    return isOn(m_c.chkInsertFooter);
+    return m_binding.readFlag(&ControlValues::insertFooter);
 }
 
 bool WMain::progressStatus()
 {
-    return isOn(m_c.chkProgressStatus);
+    return m_binding.readFlag(&ControlValues::progressStatus);
 }
 
 bool WMain::viewCreatedList()
 {
-    return isOn(m_c.chkViewList);
+    return m_binding.readFlag(&ControlValues::viewList);
 }
 
 const ExpansionOptions& WMain::expansionOptions()
 {
     // Filled in place: a run reads this once per file, and the strings' storage is reused.
-    ExpansionOptions& o = m_options;
-    o.convertCase = m_c.cboConvertCase->currentText();
-    const int pairs = m_c.lvwFind->count();
-    o.findTexts.clear();
-    o.replaceTexts.clear();
-    for (int i = 0; i < pairs; ++i) {
-        o.findTexts.append(m_c.lvwFind->item(i)->text());
-        const QListWidgetItem* replace = m_c.lvwReplace->item(i);
-        o.replaceTexts.append(replace ? replace->text() : QString());
-    }
-    o.stripFileExtensions = isOn(m_c.chkStripFileExtensions);
-    o.convertUnderscoresToSpaces = isOn(m_c.chkConvertUnderscoresToSpaces);
-    o.convert20ToSpace = isOn(m_c.chkConvert20ToSpace);
-    o.forceFilenameWidths = isOn(m_c.chkForceFilenameWidths);
-    o.filenameWidth = m_c.txtFormattingFilenameWidths->text();
-    o.fileNumberFormat = m_c.txtFormattingFileNumber->text();
-    o.totalDirs = m_c.lvwDirectories->count();
-    o.saveList = m_c.txtOutputFile->text();
-    o.forceFilesizeWidths = isOn(m_c.chkFormattingFilesizeWidths);
-    o.filesizeWidth = m_c.txtFormattingFilesizeWidths->text();
-    o.filesizeFormat = m_c.txtFormattingFilesize->text();
-    o.filesizeTotalWidth = m_c.txtFormattingFilesizeTotalWidths->text();
-    o.dateFormat = m_c.txtFormattingDate->text();
-    o.timeFormat = m_c.txtFormattingTime->text();
-    o.themeName = m_c.cboTheme->currentText();
-    o.forceDirectoryWidth = isOn(m_c.chkForceDirectoryWidths);
-    o.directoryWidth = m_c.txtFormattingDirectoryWidth->text();
-    o.forceThemeWidth = isOn(m_c.chkForceThemeWidths);
-    o.themeWidth = m_c.txtFormattingThemeWidth->text();
-    return o;
+    m_binding.read(m_values);
+    return m_values;
 }

@@ -2,6 +2,7 @@
 // wMain: the main window. It owns the controls (the program's working state), runs the list
 // through the engine, and hands the pages' behaviour to small helpers.
 
+#include "ControlBinding.h"
 #include "FileInfo.h"
 #include "ListRun.h"
 #include "MainControls.h"
@@ -25,6 +26,8 @@ public:
     ~WMain() override;
 
     MainControls& controls() { return m_c; }
+    // The controls of the control table.
+    const ControlBinding& controlBinding() const { return m_binding; }
     const ProgramFolder& programFolder() const { return m_folder; }
 
     // Status: sets the status line and paints it at once.
@@ -85,8 +88,9 @@ private:
     MainControls m_c;
     QString m_tag;
     QString m_themeIni;
-    QString m_bodyTemplate;     // txtBody with CR LF line ends, kept in step with the editor
-    ExpansionOptions m_options; // the controls as expansionOptions() last read them
+    QString m_bodyTemplate; // txtBody with CR LF line ends, kept in step with the editor
+    ControlBinding m_binding;
+    ControlValues m_values; // the controls as expansionOptions() last read them
     FileInfo m_fileInfo;
     ListRun m_run;
     QElapsedTimer m_lastPaint;

@@ -1,5 +1,7 @@
 // The controls of the main window: created, captioned and placed from their design places in twips.
+// Their designed values are rows of the control table.
 
+#include "ControlBinding.h"
 #include "ImagePreview.h"
 #include "MainControls.h"
 
@@ -67,10 +69,9 @@ public:
     }
 
     QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, const char* tooltip,
-                        bool checked, QRect design)
+                        QRect design)
     {
         auto* box = named(new QCheckBox(QString::fromUtf8(caption), parent), name, tooltip);
-        box->setChecked(checked);
         return place(box, design);
     }
 
@@ -82,10 +83,10 @@ public:
         return place(label, design);
     }
 
-    QLineEdit* lineEdit(QWidget* parent, const char* name, const char* text, QRect design,
+    QLineEdit* lineEdit(QWidget* parent, const char* name, QRect design,
                         Qt::Alignment horizontal = Qt::AlignLeft)
     {
-        auto* edit = named(new QLineEdit(QString::fromUtf8(text), parent), name, "");
+        auto* edit = named(new QLineEdit(parent), name, "");
         edit->setAlignment(horizontal | Qt::AlignVCenter);
         return place(edit, design);
     }
@@ -212,7 +213,7 @@ QWidget* addPage(QTabWidget* tabs, Builder& b, const char* name, const char* cap
 
 void buildMainPage(Builder& b, QWidget* page, MainControls& c)
 {
-    c.txtOutputFile = b.lineEdit(page, "txtOutputFile", "", {105, 450, 5805, 315});
+    c.txtOutputFile = b.lineEdit(page, "txtOutputFile", {105, 450, 5805, 315});
     c.cmdSaveList = b.button(page, "cmdSaveList", "Save List",
                              "This is where your created list will be saved", {5970, 450, 945, 330});
     c.lvwDirectories =
@@ -224,7 +225,7 @@ void buildMainPage(Builder& b, QWidget* page, MainControls& c)
     c.cmdRemoveAllDirectories = b.button(page, "cmdRemoveAllDirectories", "Remove All",
                                          "Remove all the directories", {3165, 3150, 1470, 330});
     c.chkRecurseDirectories =
-        b.checkBox(page, "chkRecurseDirectories", "Recurse Directories", "", false, {4755, 3150, 1845, 345});
+        b.checkBox(page, "chkRecurseDirectories", "Recurse Directories", "", {4755, 3150, 1845, 345});
     c.chkRecurseDirectories->setEnabled(false);
 }
 
@@ -241,9 +242,9 @@ void buildFindReplacePage(Builder& b, QWidget* page, MainControls& c)
     // The row reads as a sentence: Replace [find] with [replace] [Add]. The two labels span the
     // height of the boxes beside them, so their text stands on the boxes' middle line.
     c.Label2 = b.label(page, "Label2", "Replace", {900, 630, 720, 285}, Qt::AlignRight);
-    c.txtFind = b.lineEdit(page, "txtFind", "", {1650, 630, 1500, 285});
+    c.txtFind = b.lineEdit(page, "txtFind", {1650, 630, 1500, 285});
     c.Label3 = b.label(page, "Label3", "with", {3255, 630, 360, 285}, Qt::AlignHCenter);
-    c.txtReplace = b.lineEdit(page, "txtReplace", "", {3690, 630, 1500, 285});
+    c.txtReplace = b.lineEdit(page, "txtReplace", {3690, 630, 1500, 285});
     c.cmdAddFindAndReplace = b.button(page, "cmdAddFindAndReplace", "Add",
                                       "Add the new Find and Replace entry", {5250, 615, 870, 300});
     c.cmdRemoveSelected = b.button(page, "cmdRemoveSelected", "Remove selected",
@@ -261,7 +262,6 @@ struct FormatRow {
     int top;
     QLineEdit* MainControls::*edit;
     const char* editName;
-    const char* text;
     const char* besideName;
     const char* besideCaption;
 };
@@ -276,15 +276,15 @@ void buildFormattingPage(Builder& b, QWidget* page, MainControls& c)
 {
     c.Frame3 = b.frame(page, "Frame3", "Widths", {150, 495, kFrameWidth, kFrameHeight});
     const FormatRow widths[] = {
-        {315, &MainControls::txtFormattingFilenameWidths, "txtFormattingFilenameWidths", "35",
+        {315, &MainControls::txtFormattingFilenameWidths, "txtFormattingFilenameWidths",
          "chkForceFilenameWidths", "Force filename widths"},
-        {660, &MainControls::txtFormattingFilesizeWidths, "txtFormattingFilesizeWidths", "35",
+        {660, &MainControls::txtFormattingFilesizeWidths, "txtFormattingFilesizeWidths",
          "chkFormattingFilesizeWidths", "Force filesize widths"},
-        {1005, &MainControls::txtFormattingFilesizeTotalWidths, "txtFormattingFilesizeTotalWidths", "35",
+        {1005, &MainControls::txtFormattingFilesizeTotalWidths, "txtFormattingFilesizeTotalWidths",
          "chkFormattingFilesizeTotalWidths", "Force filesize total widths"},
-        {1350, &MainControls::txtFormattingDirectoryWidth, "txtFormattingDirectoryWidth", "45",
+        {1350, &MainControls::txtFormattingDirectoryWidth, "txtFormattingDirectoryWidth",
          "chkForceDirectoryWidths", "Force Directory widths"},
-        {1695, &MainControls::txtFormattingThemeWidth, "txtFormattingThemeWidth", "12", "chkForceThemeWidths",
+        {1695, &MainControls::txtFormattingThemeWidth, "txtFormattingThemeWidth", "chkForceThemeWidths",
          "Force Theme width"},
     };
     QCheckBox* MainControls::*const widthBoxes[] = {
@@ -293,31 +293,27 @@ void buildFormattingPage(Builder& b, QWidget* page, MainControls& c)
         &MainControls::chkForceThemeWidths};
     int row = 0;
     for (const FormatRow& r : widths) {
-        c.*r.edit =
-            b.lineEdit(c.Frame3, r.editName, r.text, {240, r.top, 465, kFormatRowHeight}, Qt::AlignHCenter);
+        c.*r.edit = b.lineEdit(c.Frame3, r.editName, {240, r.top, 465, kFormatRowHeight}, Qt::AlignHCenter);
         // The check box is centred on its text box.
-        c.*widthBoxes[row++] = b.checkBox(c.Frame3, r.besideName, r.besideCaption, "", false,
+        c.*widthBoxes[row++] = b.checkBox(c.Frame3, r.besideName, r.besideCaption, "",
                                           {750, r.top - 30, kFrameWidth - 750 - kFrameInnerMargin, 345});
     }
 
     c.Frame2 = b.frame(page, "Frame2", "Formatting", {3585, 495, kFrameWidth, kFrameHeight});
     const FormatRow formats[] = {
-        {315, &MainControls::txtFormattingFilesize, "txtFormattingFilesize", "###,###,##0", "Label5",
-         "Filesize"},
-        {660, &MainControls::txtFormattingFilesizeTotal, "txtFormattingFilesizeTotal", "###,###,##0",
-         "Label7", "Filesize Total"},
-        {1005, &MainControls::txtFormattingFileNumber, "txtFormattingFileNumber", "000", "Label8",
-         "File Number"},
-        {1350, &MainControls::txtFormattingDate, "txtFormattingDate", "dd/mm/yyyy", "Label9", "Date"},
-        {1695, &MainControls::txtFormattingTime, "txtFormattingTime", "HH:MM", "Label10", "Time"},
+        {315, &MainControls::txtFormattingFilesize, "txtFormattingFilesize", "Label5", "Filesize"},
+        {660, &MainControls::txtFormattingFilesizeTotal, "txtFormattingFilesizeTotal", "Label7",
+         "Filesize Total"},
+        {1005, &MainControls::txtFormattingFileNumber, "txtFormattingFileNumber", "Label8", "File Number"},
+        {1350, &MainControls::txtFormattingDate, "txtFormattingDate", "Label9", "Date"},
+        {1695, &MainControls::txtFormattingTime, "txtFormattingTime", "Label10", "Time"},
     };
     QLabel* MainControls::*const formatLabels[] = {&MainControls::Label5, &MainControls::Label7,
                                                    &MainControls::Label8, &MainControls::Label9,
                                                    &MainControls::Label10};
     row = 0;
     for (const FormatRow& r : formats) {
-        c.*r.edit =
-            b.lineEdit(c.Frame2, r.editName, r.text, {240, r.top, 1185, kFormatRowHeight}, Qt::AlignHCenter);
+        c.*r.edit = b.lineEdit(c.Frame2, r.editName, {240, r.top, 1185, kFormatRowHeight}, Qt::AlignHCenter);
         c.*formatLabels[row++] = b.label(c.Frame2, r.besideName, r.besideCaption,
                                          {1485, r.top + 30, kFrameWidth - 1485 - kFrameInnerMargin, 225});
     }
@@ -325,20 +321,20 @@ void buildFormattingPage(Builder& b, QWidget* page, MainControls& c)
 
 void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
 {
-    c.chkInsertHeader = b.checkBox(page, "chkInsertHeader", "Insert header", "", true, {150, 555, 1260, 270});
+    c.chkInsertHeader = b.checkBox(page, "chkInsertHeader", "Insert header", "", {150, 555, 1260, 270});
     c.chkInsertFooter = b.checkBox(page, "chkInsertFooter", "Insert footer",
                                    "Attach the contents of the FOOTER tab to the bottom of the created list",
-                                   true, {150, 840, 1200, 270});
+                                   {150, 840, 1200, 270});
     c.chkViewList =
         b.checkBox(page, "chkViewList", "View created list",
-                   "View the list once when it has finished being created", true, {150, 1125, 1500, 270});
+                   "View the list once when it has finished being created", {150, 1125, 1500, 270});
     c.chkImagePreview =
         b.checkBox(page, "chkImagePreview", "Enable Image preview",
                    "If the currently processed file is an image, then display it in the image preview below",
-                   true, {2010, 555, 2025, 270});
+                   {2010, 555, 2025, 270});
     c.chkProgressStatus = b.checkBox(
         page, "chkProgressStatus", "Enable progress status",
-        "Display which file is currently being processed in the status bar at the bottom of the window", true,
+        "Display which file is currently being processed in the status bar at the bottom of the window",
         {2010, 840, 2025, 270});
 
     c.imgDimensions = b.place(new ImagePreview(page), {150, 1425, 3870, 2040});
@@ -349,13 +345,13 @@ void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
     const int checkWidth = 2700 - 135 - kFrameInnerMargin;
     c.chkStripFileExtensions =
         b.checkBox(c.Frame1, "chkStripFileExtensions", "Strip file extensions",
-                   "Strip all file extensions from the created list", false, {135, 270, checkWidth, 270});
+                   "Strip all file extensions from the created list", {135, 270, checkWidth, 270});
     c.chkConvertUnderscoresToSpaces =
         b.checkBox(c.Frame1, "chkConvertUnderscoresToSpaces", "Convert underscores to spaces",
-                   "Convert all filename underscores to spaces", false, {135, 555, checkWidth, 270});
-    c.chkConvert20ToSpace = b.checkBox(c.Frame1, "chkConvert20ToSpace", "Convert %20 to space",
-                                       "Convert 'internet spaces' to true spaces in all filenames", false,
-                                       {135, 840, checkWidth, 270});
+                   "Convert all filename underscores to spaces", {135, 555, checkWidth, 270});
+    c.chkConvert20ToSpace =
+        b.checkBox(c.Frame1, "chkConvert20ToSpace", "Convert %20 to space",
+                   "Convert 'internet spaces' to true spaces in all filenames", {135, 840, checkWidth, 270});
     c.Label1 = b.label(c.Frame1, "Label1", "Convert Case To", {150, 2325, 2430, 225});
     c.cboConvertCase =
         b.dropDownList(c.Frame1, "cboConvertCase", "Modify the case of filenames", {135, 2550, 2445, 315});
@@ -428,6 +424,8 @@ void buildMainWindow(QWidget* window, MainControls& c)
     c.labStatus = b.label(window, "labStatus", "Waiting ...", {60, 4335, 7290, kClientHeight - 4335});
     c.labStatus->setToolTip(QStringLiteral("The status line..."));
 
+    // The designed values come from the control table, before the texts are measured.
+    ControlBinding(window).setDesigned();
     const double scale = b.scale(c.tabTab, tabsDesign);
     b.apply(scale);
     window->setFixedSize(toPixels(kClientWidth, scale), toPixels(kClientHeight, scale));

@@ -1,6 +1,8 @@
 #pragma once
-// Every key of the settings file and the seven options a theme file keeps for the main window:
-// section, key and default in one table, so that no reader or writer spells them on its own.
+// The keys of the settings file that hold no control's value (window places, the selected tab
+// and theme, the list file): section, key and default in one table, so that no reader or writer
+// spells them on its own. The keys of the controls that a run reads, in the settings file and in
+// the theme file, are rows of the control table (listgen/ControlTable.cpp).
 
 #include <QDir>
 #include <QString>
@@ -17,24 +19,10 @@ enum class Setting {
     SelectedTab,
     SelectedTheme,
     SaveList,
-    ViewList,
-    EnableImagePreview,
-    EnableProgressStatus,
-    // The current theme file.
-    InsertHeader,
-    InsertFooter,
-    StripFileExtensions,
-    ConvertUnderscoresToSpaces,
-    Convert20ToSpace,
-    ForceFilenameWidths,
-    ForceFilenameWidthsValue,
 };
-
-enum class SettingFile { Settings, Theme };
 
 struct SettingKey {
     Setting id;
-    SettingFile file;
     const char* section;
     const char* key;
     // nullptr where the default is computed when it is needed (window places, the list file)
@@ -43,27 +31,15 @@ struct SettingKey {
 };
 
 inline constexpr SettingKey kSettingKeys[] = {
-    {Setting::MainX, SettingFile::Settings, "Window Positions", "Main X", nullptr},
-    {Setting::MainY, SettingFile::Settings, "Window Positions", "Main Y", nullptr},
-    {Setting::ViewerX, SettingFile::Settings, "Window Positions", "Viewer X", nullptr},
-    {Setting::ViewerY, SettingFile::Settings, "Window Positions", "Viewer Y", nullptr},
-    {Setting::ViewerWidth, SettingFile::Settings, "Window Positions", "Viewer Width", nullptr},
-    {Setting::ViewerHeight, SettingFile::Settings, "Window Positions", "Viewer Height", nullptr},
-    {Setting::SelectedTab, SettingFile::Settings, "Settings", "Selected Tab", "0"},
-    {Setting::SelectedTheme, SettingFile::Settings, "Settings", "Selected Theme", "0"},
-    {Setting::SaveList, SettingFile::Settings, "Main", "Save List", nullptr},
-    {Setting::ViewList, SettingFile::Settings, "Options", "View List", "1"},
-    {Setting::EnableImagePreview, SettingFile::Settings, "Options", "Enable Image Preview", "0"},
-    {Setting::EnableProgressStatus, SettingFile::Settings, "Options", "Enable Progress Status", "1"},
-    {Setting::InsertHeader, SettingFile::Theme, "Options", "Insert Header", "1"},
-    {Setting::InsertFooter, SettingFile::Theme, "Options", "Insert Footer", "1"},
-    {Setting::StripFileExtensions, SettingFile::Theme, "Options", "Strip File Extensions", "0"},
-    {Setting::ConvertUnderscoresToSpaces, SettingFile::Theme, "Options", "Convert Underscores To Spaces",
-     "0"},
-    {Setting::Convert20ToSpace, SettingFile::Theme, "Options", "Convert %20 To Space", "0"},
-    {Setting::ForceFilenameWidths, SettingFile::Theme, "Formatting", "Force Filename Widths", "0"},
-    {Setting::ForceFilenameWidthsValue, SettingFile::Theme, "Formatting", "Force Filename Widths Value",
-     "35"},
+    {Setting::MainX, "Window Positions", "Main X", nullptr},
+    {Setting::MainY, "Window Positions", "Main Y", nullptr},
+    {Setting::ViewerX, "Window Positions", "Viewer X", nullptr},
+    {Setting::ViewerY, "Window Positions", "Viewer Y", nullptr},
+    {Setting::ViewerWidth, "Window Positions", "Viewer Width", nullptr},
+    {Setting::ViewerHeight, "Window Positions", "Viewer Height", nullptr},
+    {Setting::SelectedTab, "Settings", "Selected Tab", "0"},
+    {Setting::SelectedTheme, "Settings", "Selected Theme", "0"},
+    {Setting::SaveList, "Main", "Save List", nullptr},
 };
 
 constexpr const SettingKey& settingKey(Setting id)

@@ -4,6 +4,8 @@
 #include "CommandLine.h"
 #include "HeadlessRun.h"
 
+#include "ControlTable.h"
+
 #include "IniFile.h"
 #include "MainControls.h"
 #include "Startup.h"
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <csignal>
 
@@ -108,6 +111,7 @@ private Q_SLOTS:
     void interrupted_data();
     void interrupted();
     void parsing();
+    void usageListsEveryControl();
     void designedDefaultsMatchTheWindow();
 
 private:
@@ -336,12 +340,19 @@ void TestCommandLine::parsing()
     QCOMPARE(parseCommandLine({}).action, CommandLineRequest::Action::Window);
 }
 
+void TestCommandLine::usageListsEveryControl()
+{
+    const QString usage = usageText();
+    for (const QString& name : optionControlNames())
+        QVERIFY2(usage.contains(QRegularExpression("\\b" + name + "\\b")), qPrintable(name));
+}
+
 void TestCommandLine::designedDefaultsMatchTheWindow()
 {
     // The controls that nothing stores start from the window's designed values in both.
     WMain window{ProgramFolder(m_folder->path())};
     const ExpansionOptions shown = window.expansionOptions();
-    const ExpansionOptions designed;
+    const ExpansionOptions designed = designedControlValues();
     QCOMPARE(shown.fileNumberFormat, designed.fileNumberFormat);
     QCOMPARE(shown.filesizeFormat, designed.filesizeFormat);
     QCOMPARE(shown.filesizeWidth, designed.filesizeWidth);

@@ -4,6 +4,7 @@
 #include "ListRun.h"
 #include "RunHost.h"
 
+#include "ControlValues.h"
 #include "IniFile.h"
 #include "StoredTemplate.h"
 #include "TestFolder.h"
@@ -22,7 +23,7 @@ public:
     QString body = "%filenumber %filename";
     bool header = true, footer = true, progressOn = true, view = true;
     bool deleteAnswer = false;
-    ExpansionOptions options;
+    ExpansionOptions options = designedControlValues();
     std::function<void(int)> onYield; // called with the number of yields so far
 
     QStringList statuses;

@@ -1,6 +1,7 @@
 // The list engine fed what nobody meant to give it: pictures that claim huge sizes, names that are
 // not UTF-8, crowded folders, huge templates and format strings, and shapes that once went wrong.
 
+#include "ControlValues.h"
 #include "DirectoryListing.h"
 #include "FileInfo.h"
 #include "MemoryProbe.h"
@@ -180,7 +181,7 @@ void TestMalformed::invalidUtf8NameOf255Bytes()
     QString sFile = file.name;
     qint32 errors = 0;
     const QString result = expander.ProcessString("%filename|%filesizeB|%mp3_title|%fileextension", sFile, 1,
-                                                  0, entry, &file, ExpansionOptions(), errors);
+                                                  0, entry, &file, designedControlValues(), errors);
     QCOMPARE(result, file.name + "|160b|Title|mp3");
     QCOMPARE(errors, 0);
 }
@@ -259,7 +260,7 @@ void TestMalformed::megabyteTemplate()
     FileInfo info;
     TagExpander expander(info);
     expander.setClock([] { return kNow; });
-    ExpansionOptions options;
+    ExpansionOptions options = designedControlValues();
     options.totalDirs = 3;
     options.themeName = "Plain";
     options.filesizeTotalWidth = "32";

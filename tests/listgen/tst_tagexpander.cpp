@@ -2,6 +2,8 @@
 
 #include "TagExpander.h"
 
+#include "ControlValues.h"
+
 #include "TestFolder.h"
 
 #include <QLocale>
@@ -9,59 +11,21 @@
 
 namespace {
 
-// Applies "field=value;field=value" to a set of options, so that a table row can say what differs.
+// The designed options with "CONTROL=VALUE;..." applied by the controls' names, as the command
+// line applies them, so that a table row can say what differs.
 ExpansionOptions optionsFrom(const QString& spec)
 {
-    ExpansionOptions o;
+    ControlValues o = designedControlValues();
+    QList<QPair<QString, QString>> settings;
+    for (const QString& part : spec.split(';', Qt::SkipEmptyParts))
+        settings.append({part.section('=', 0, 0), part.section('=', 1)});
+    QString error;
+    if (!applyControlOptions(o, settings, &error))
+        qFatal("%s", qPrintable(error));
     o.saveList = "/home/u/My_List.txt";
-    o.themeName = "Plain";
+    if (!spec.contains("cboTheme="))
+        o.themeName = "Plain";
     o.totalDirs = 3;
-    for (const QString& part : spec.split(';', Qt::SkipEmptyParts)) {
-        const QString key = part.section('=', 0, 0);
-        const QString value = part.section('=', 1);
-        const bool on = value == "1";
-        if (key == "case")
-            o.convertCase = value;
-        else if (key == "strip")
-            o.stripFileExtensions = on;
-        else if (key == "underscores")
-            o.convertUnderscoresToSpaces = on;
-        else if (key == "percent20")
-            o.convert20ToSpace = on;
-        else if (key == "forceName")
-            o.forceFilenameWidths = on;
-        else if (key == "nameWidth")
-            o.filenameWidth = value;
-        else if (key == "number")
-            o.fileNumberFormat = value;
-        else if (key == "forceSize")
-            o.forceFilesizeWidths = on;
-        else if (key == "sizeWidth")
-            o.filesizeWidth = value;
-        else if (key == "size")
-            o.filesizeFormat = value;
-        else if (key == "totalWidth")
-            o.filesizeTotalWidth = value;
-        else if (key == "date")
-            o.dateFormat = value;
-        else if (key == "time")
-            o.timeFormat = value;
-        else if (key == "theme")
-            o.themeName = value;
-        else if (key == "forceDir")
-            o.forceDirectoryWidth = on;
-        else if (key == "dirWidth")
-            o.directoryWidth = value;
-        else if (key == "forceTheme")
-            o.forceThemeWidth = on;
-        else if (key == "themeWidth")
-            o.themeWidth = value;
-        else if (key == "pair") {
-            o.findTexts.append(value.section('>', 0, 0));
-            o.replaceTexts.append(value.section('>', 1));
-        } else
-            qFatal("unknown option %s", qPrintable(key));
-    }
     return o;
 }
 
@@ -109,35 +73,39 @@ void TestTagExpander::expand_data()
     QTest::newRow("0-byte sizes") << "%filesizeB|%filesizeKB|%filesizeMB|%filesizeGB"
                                   << "a.txt" << 0 << 1 << 0.0 << ""
                                   << "0b|0KB|0MB|0GB" << 0;
-    QTest::newRow("forced size width 35") << "[%filesizeB]"
-                                          << "a.txt" << 1536 << 1 << 1536.0 << "forceSize=1;sizeWidth=35"
-                                          << "[1,536b" + pad29 + "]" << 0;
-    QTest::newRow("forced size width 3 cuts") << "[%filesizeB][%filesizeKB]"
-                                              << "a.txt" << 1536 << 1 << 1536.0 << "forceSize=1;sizeWidth=3"
-                                              << "[1,5][2KB]" << 0;
+    QTest::newRow("forced size width 35")
+        << "[%filesizeB]"
+        << "a.txt" << 1536 << 1 << 1536.0 << "chkFormattingFilesizeWidths=1;txtFormattingFilesizeWidths=35"
+        << "[1,536b" + pad29 + "]" << 0;
+    QTest::newRow("forced size width 3 cuts")
+        << "[%filesizeB][%filesizeKB]"
+        << "a.txt" << 1536 << 1 << 1536.0 << "chkFormattingFilesizeWidths=1;txtFormattingFilesizeWidths=3"
+        << "[1,5][2KB]" << 0;
     QTest::newRow("forced size width out of range")
         << "%filesizeB %filesizeKB"
-        << "a.txt" << 1536 << 1 << 1536.0 << "forceSize=1;sizeWidth=99999"
+        << "a.txt" << 1536 << 1 << 1536.0 << "chkFormattingFilesizeWidths=1;txtFormattingFilesizeWidths=99999"
         << "%filesizeB %filesizeKB" << 4;
-    QTest::newRow("size format with decimals") << "%filesizeKB"
-                                               << "a.txt" << 1536 << 1 << 1536.0 << "size=0.00"
-                                               << "1.50KB" << 0;
+    QTest::newRow("size format with decimals")
+        << "%filesizeKB"
+        << "a.txt" << 1536 << 1 << 1536.0 << "txtFormattingFilesize=0.00"
+        << "1.50KB" << 0;
     QTest::newRow("header drops file tags") << "%filename|%filesizeB|%fileextension|%mp3_title|%img_width"
                                             << "" << 0 << 0 << 0.0 << ""
                                             << "|%filesizeB|%fileextension|%mp3_title|%img_width" << 0;
     QTest::newRow("header number and totals") << "%filenumber|%filesizeTotalB|"
-                                              << "" << 0 << 0 << 0.0 << "totalWidth=0"
+                                              << "" << 0 << 0 << 0.0 << "txtFormattingFilesizeTotalWidths=0"
                                               << "000|0|" << 0;
     QTest::newRow("totals padded to 35") << "[%filesizeTotalB]"
                                          << "" << 0 << 0 << 0.0 << ""
                                          << "[0" + QString(34, ' ') + "]" << 0;
     QTest::newRow("totals in powers of 1024")
         << "%filesizeTotalB|%filesizeTotalKB|%filesizeTotalMB|%filesizeTotalGB"
-        << "" << 0 << 5 << 3.0 * 1024 * 1024 * 1024 << "totalWidth=0"
+        << "" << 0 << 5 << 3.0 * 1024 * 1024 * 1024 << "txtFormattingFilesizeTotalWidths=0"
         << "3,221,225,472|3,145,728|3,072|3" << 0;
-    QTest::newRow("totals width out of range") << "%filesizeTotalB"
-                                               << "" << 0 << 5 << 10.0 << "totalWidth=40000"
-                                               << "%filesizeTotalB" << 4;
+    QTest::newRow("totals width out of range")
+        << "%filesizeTotalB"
+        << "" << 0 << 5 << 10.0 << "txtFormattingFilesizeTotalWidths=40000"
+        << "%filesizeTotalB" << 4;
     QTest::newRow("tags are case-sensitive") << "%FileName %filenames"
                                              << "a.txt" << 1 << 1 << 1.0 << ""
                                              << "%FileName a.txts" << 0;
@@ -154,10 +122,10 @@ void TestTagExpander::expand_data()
                                    << "" << 0 << 0 << 0.0 << ""
                                    << "21/12/2002 14:05" << 0;
     QTest::newRow("date code in time format") << "%currenttime"
-                                              << "" << 0 << 0 << 0.0 << "time=dd/mm/yyyy hh:nn"
+                                              << "" << 0 << 0 << 0.0 << "txtFormattingTime=dd/mm/yyyy hh:nn"
                                               << "30/12/1899 14:05" << 0;
     QTest::newRow("theme") << "%currenttheme"
-                           << "" << 0 << 0 << 0.0 << "theme=My Theme"
+                           << "" << 0 << 0 << 0.0 << "cboTheme=My Theme"
                            << "My Theme" << 0;
     QTest::newRow("extension") << "%fileextension"
                                << "archive.tar.gz" << 1 << 1 << 1.0 << ""
@@ -165,79 +133,88 @@ void TestTagExpander::expand_data()
     QTest::newRow("extension of README is the name") << "%fileextension"
                                                      << "README" << 1 << 1 << 1.0 << ""
                                                      << "README" << 0;
-    QTest::newRow("extension follows case style") << "%fileextension"
-                                                  << "song.MP3" << 1 << 1 << 1.0 << "case=lower case"
-                                                  << "mp3" << 0;
+    QTest::newRow("extension follows case style")
+        << "%fileextension"
+        << "song.MP3" << 1 << 1 << 1.0 << "cboConvertCase=lower case"
+        << "mp3" << 0;
     QTest::newRow("non-picture kinds give empty image tags") << "[%img_width][%img_height]"
                                                              << "photo.jpeg" << 1 << 1 << 1.0 << ""
                                                              << "[][]" << 0;
     QTest::newRow("strip extension") << "%filename"
-                                     << "archive.tar.gz" << 1 << 1 << 1.0 << "strip=1"
+                                     << "archive.tar.gz" << 1 << 1 << 1.0 << "chkStripFileExtensions=1"
                                      << "archive.tar" << 0;
     QTest::newRow("strip dot file") << "[%filename]"
-                                    << ".htaccess" << 1 << 1 << 1.0 << "strip=1"
+                                    << ".htaccess" << 1 << 1 << 1.0 << "chkStripFileExtensions=1"
                                     << "[]" << 0;
     QTest::newRow("strip without dot fails once") << "%filename"
-                                                  << "README" << 1 << 1 << 1.0 << "strip=1"
+                                                  << "README" << 1 << 1 << 1.0 << "chkStripFileExtensions=1"
                                                   << "README" << 1;
     QTest::newRow("caps, underscores and strip")
         << "%filename"
-        << "my_song_title.mp3" << 1 << 1 << 1.0 << "case=Initial Caps;underscores=1;strip=1"
+        << "my_song_title.mp3" << 1 << 1 << 1.0
+        << "cboConvertCase=Initial Caps;chkConvertUnderscoresToSpaces=1;chkStripFileExtensions=1"
         << "My song title" << 0;
     QTest::newRow("%20 to space") << "%filename"
-                                  << "my%20song.mp3" << 1 << 1 << 1.0 << "percent20=1"
+                                  << "my%20song.mp3" << 1 << 1 << 1.0 << "chkConvert20ToSpace=1"
                                   << "my song.mp3" << 0;
     QTest::newRow("%2520 stays") << "%filename"
-                                 << "%2520" << 1 << 1 << 1.0 << "percent20=1"
+                                 << "%2520" << 1 << 1 << 1.0 << "chkConvert20ToSpace=1"
                                  << "%2520" << 0;
     QTest::newRow("filename width pads") << "[%filename]"
-                                         << "a.txt" << 1 << 1 << 1.0 << "forceName=1"
+                                         << "a.txt" << 1 << 1 << 1.0 << "chkForceFilenameWidths=1"
                                          << "[a.txt" + QString(30, ' ') + "]" << 0;
-    QTest::newRow("filename width cuts")
+    QTest::newRow("filename width cuts") << "%filename"
+                                         << "averyveryverylongname.txt" << 1 << 1 << 1.0
+                                         << "chkForceFilenameWidths=1;txtFormattingFilenameWidths=10"
+                                         << "averyveryv" << 0;
+    QTest::newRow("filename width out of range")
         << "%filename"
-        << "averyveryverylongname.txt" << 1 << 1 << 1.0 << "forceName=1;nameWidth=10"
-        << "averyveryv" << 0;
-    QTest::newRow("filename width out of range") << "%filename"
-                                                 << "a.txt" << 1 << 1 << 1.0 << "forceName=1;nameWidth=-40000"
-                                                 << "a.txt" << 1;
+        << "a.txt" << 1 << 1 << 1.0 << "chkForceFilenameWidths=1;txtFormattingFilenameWidths=-40000"
+        << "a.txt" << 1;
     QTest::newRow("alternate caps") << "%filename"
-                                    << "my song.mp3" << 1 << 1 << 1.0 << "case=aLtErNaTe cApS"
+                                    << "my song.mp3" << 1 << 1 << 1.0 << "cboConvertCase=aLtErNaTe cApS"
                                     << "mY SoNg.mP3" << 0;
     QTest::newRow("upper case") << "%filename"
-                                << "Song.mp3" << 1 << 1 << 1.0 << "case=UPPER CASE"
+                                << "Song.mp3" << 1 << 1 << 1.0 << "cboConvertCase=UPPER CASE"
                                 << "SONG.MP3" << 0;
-    QTest::newRow("pairs chain in order") << "a"
-                                          << "" << 0 << 0 << 0.0 << "pair=a>b;pair=b>c"
-                                          << "c" << 0;
+    QTest::newRow("pairs chain in order")
+        << "a"
+        << "" << 0 << 0 << 0.0 << "lvwFind=a;lvwReplace=b;lvwFind=b;lvwReplace=c"
+        << "c" << 0;
     QTest::newRow("pair scans on behind its output") << "banana"
-                                                     << "" << 0 << 0 << 0.0 << "pair=a>aa"
+                                                     << "" << 0 << 0 << 0.0 << "lvwFind=a;lvwReplace=aa"
                                                      << "baanaanaa" << 0;
     QTest::newRow("pair is case-sensitive") << "foo"
-                                            << "" << 0 << 0 << 0.0 << "pair=Foo>Bar"
+                                            << "" << 0 << 0 << 0.0 << "lvwFind=Foo;lvwReplace=Bar"
                                             << "foo" << 0;
-    QTest::newRow("pair brackets every name") << "%filename"
-                                              << "a.txt" << 1 << 1 << 1.0 << "pair=%filename>[%filename]"
-                                              << "[a.txt]" << 0;
-    QTest::newRow("pair inserting a tag") << "[size]"
-                                          << "a.txt" << 1536 << 1 << 1536.0 << "pair=[size]>%filesizeKB"
-                                          << "2KB" << 0;
-    QTest::newRow("pairs never touch inserted names") << "%filename"
-                                                      << "a.txt" << 1 << 1 << 1.0 << "pair=a.txt>b"
-                                                      << "a.txt" << 0;
+    QTest::newRow("pair brackets every name")
+        << "%filename"
+        << "a.txt" << 1 << 1 << 1.0 << "lvwFind=%filename;lvwReplace=[%filename]"
+        << "[a.txt]" << 0;
+    QTest::newRow("pair inserting a tag")
+        << "[size]"
+        << "a.txt" << 1536 << 1 << 1536.0 << "lvwFind=[size];lvwReplace=%filesizeKB"
+        << "2KB" << 0;
+    QTest::newRow("pairs never touch inserted names")
+        << "%filename"
+        << "a.txt" << 1 << 1 << 1.0 << "lvwFind=a.txt;lvwReplace=b"
+        << "a.txt" << 0;
     QTest::newRow("empty find changes nothing") << "abc"
-                                                << "" << 0 << 0 << 0.0 << "pair=>x"
+                                                << "" << 0 << 0 << 0.0 << "lvwFind=;lvwReplace=x"
                                                 << "abc" << 0;
     QTest::newRow("directory width") << "[%directory]"
-                                     << "" << 0 << 0 << 0.0 << "forceDir=1;dirWidth=3"
+                                     << "" << 0 << 0 << 0.0
+                                     << "chkForceDirectoryWidths=1;txtFormattingDirectoryWidth=3"
                                      << "[DIR]" << 0;
-    QTest::newRow("directory width out of range") << "%directory"
-                                                  << "" << 0 << 0 << 0.0 << "forceDir=1;dirWidth=70000"
-                                                  << "%directory" << 1;
+    QTest::newRow("directory width out of range")
+        << "%directory"
+        << "" << 0 << 0 << 0.0 << "chkForceDirectoryWidths=1;txtFormattingDirectoryWidth=70000"
+        << "%directory" << 1;
     QTest::newRow("theme width pads") << "[%currenttheme]"
-                                      << "" << 0 << 0 << 0.0 << "forceTheme=1"
+                                      << "" << 0 << 0 << 0.0 << "chkForceThemeWidths=1"
                                       << "[Plain       ]" << 0;
     QTest::newRow("theme width unchecked does nothing") << "[%currenttheme]"
-                                                        << "" << 0 << 0 << 0.0 << "themeWidth=2"
+                                                        << "" << 0 << 0 << 0.0 << "txtFormattingThemeWidth=2"
                                                         << "[Plain]" << 0;
 }
 
@@ -260,7 +237,8 @@ void TestTagExpander::expand()
     listed.nativePath = (m_dir + file).toUtf8();
     listed.length = size;
     // The directory of the header row is replaced by "DIR" in the width rows; otherwise the real one.
-    const QString directory = options.contains("forceDir") ? QStringLiteral("DIRECTORY") : m_dir;
+    const QString directory =
+        options.contains("chkForceDirectoryWidths") ? QStringLiteral("DIRECTORY") : m_dir;
 
     qint32 errorCount = 0;
     QString name = file;

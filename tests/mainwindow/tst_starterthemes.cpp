@@ -3,7 +3,6 @@
 
 #include "IniFile.h"
 #include "ScriptedDialogs.h"
-#include "SettingsKeys.h"
 #include "TagReferenceList.h"
 #include "TestFolder.h"
 #include "ThemeController.h"
@@ -156,16 +155,8 @@ QStringList TestStarterThemes::runTheme(const QString& theme)
     c().cboTheme->setCurrentIndex(c().cboTheme->findText(theme));
     if (c().cboTheme->currentText() != theme)
         return {"theme not found"};
-    const QString file = m_window->ThemeINI();
-    auto option = [&file](Setting id) {
-        return INI::ReadIni(settingSection(id), settingName(id), settingDefault(id), file) == "1";
-    };
-    c().chkInsertHeader->setChecked(option(Setting::InsertHeader));
-    c().chkInsertFooter->setChecked(option(Setting::InsertFooter));
-    c().chkStripFileExtensions->setChecked(option(Setting::StripFileExtensions));
-    c().chkConvertUnderscoresToSpaces->setChecked(option(Setting::ConvertUnderscoresToSpaces));
-    c().chkConvert20ToSpace->setChecked(option(Setting::Convert20ToSpace));
-    c().chkForceFilenameWidths->setChecked(option(Setting::ForceFilenameWidths));
+    // The theme's stored options, as start-up reads them.
+    m_window->controlBinding().fill(ControlStore::ThemeFile, m_window->ThemeINI());
     c().chkViewList->setChecked(false);
     c().lvwDirectories->clear();
     c().lvwDirectories->addItem(m_music);

@@ -1,6 +1,7 @@
 // Tests of start-up and shut-down: what the main window takes from the settings file and the
 // current theme, and what it writes back when it closes.
 
+#include "ControlTable.h"
 #include "ImagePreview.h"
 #include "IniFile.h"
 #include "ScriptedDialogs.h"
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void firstStartWithoutSettings();
     void onlyViewListStored();
     void everyKeySurvivesARestart();
+    void everyStoredControlAsTheCommandLineReadsIt_data();
+    void everyStoredControlAsTheCommandLineReadsIt();
     void widthValueIsItsLeadingNumber_data();
     void widthValueIsItsLeadingNumber();
     void themeOptionsGoToTheThemeCurrentAtShutdown();
@@ -252,6 +255,50 @@ void TestStartup::everyKeySurvivesARestart()
     QCOMPARE(options.percent20, Qt::Checked);
     QCOMPARE(options.forceWidths, Qt::Checked);
     QCOMPARE(options.width, QStringLiteral("17"));
+}
+
+void TestStartup::everyStoredControlAsTheCommandLineReadsIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+    for (const ControlRow& row : controlTable()) {
+        if (!row.isStored())
+            continue;
+        // A value that differs from the missing-key default, and for a width one with a tail.
+        const QString stored = row.kind == ControlKind::CheckBox
+                                   ? (QLatin1String(row.storedDefault) == QLatin1String("1") ? "0" : "1")
+                                   : QStringLiteral("7 wide");
+        QTest::newRow(row.name) << QString::fromLatin1(row.name) << stored;
+    }
+}
+
+void TestStartup::everyStoredControlAsTheCommandLineReadsIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    const ControlRow& row = *controlRow(name);
+    const QString file =
+        m_folder->filePath(row.store == ControlStore::SettingsFile ? kIni : "Themes/Plain.txt");
+    QVERIFY(INI::WriteIni(row.section, row.key, stored, file));
+    start();
+
+    // The window shows what the command line's loader gives the run.
+    ControlValues shownValues;
+    m_window->controlBinding().read(shownValues);
+    ControlValues loaded;
+    QString error;
+    QVERIFY(loadControlValues(ProgramFolder(m_folder->path()), QString(), loaded, &error));
+    if (row.flag) {
+        QCOMPARE(shownValues.*row.flag, loaded.*row.flag);
+        QCOMPARE(loaded.*row.flag, stored == "1");
+    } else if (row.text) {
+        QCOMPARE(shownValues.*row.text, loaded.*row.text);
+        QCOMPARE(loaded.*row.text, QStringLiteral("7"));
+    }
+
+    // Shut-down writes the value shown back under the same key.
+    m_window->close();
+    QCOMPARE(INI::ReadIni(row.section, row.key, "<missing>", file), controlTextFromStored(row, stored));
 }
 
 void TestStartup::widthValueIsItsLeadingNumber_data()

@@ -1,12 +1,15 @@
 // Tests of the tab change: the status text of every tab, and the help text loaded while the
 // Help tab is current and dropped when it is left.
 
+#include "ControlTable.h"
 #include "MainControls.h"
 #include "StatusText.h"
 #include "TabChange.h"
 #include "TestFolder.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void otherTabsLeaveTheHelpBoxAlone();
     void helpLineBreaksBecomeLines();
     void missingHelpFileGivesEmptyText();
+    void helpListsTheCommandLineControls();
     void displayCaption_data();
     void displayCaption();
 
@@ -202,6 +206,18 @@ void TestTabChange::helpLineBreaksBecomeLines()
     goTo(kHelpTab);
     QCOMPARE(m_c.txtHelp->toPlainText(), QStringLiteral("one\ntwo\nthree\nfour"));
     QCOMPARE(m_c.txtHelp->document()->blockCount(), 4);
+}
+
+void TestTabChange::helpListsTheCommandLineControls()
+{
+    QFile shipped(QFINDTESTDATA("../../Data/Help.txt"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    m_folder->write(kHelpFile, shipped.readAll());
+    goTo(kHelpTab);
+    const QString help = m_c.txtHelp->toPlainText();
+    QVERIFY(!help.contains(kControlNamesMark));
+    for (const QString& name : optionControlNames())
+        QVERIFY2(help.contains(QRegularExpression("\\b" + name + "\\b")), qPrintable(name));
 }
 
 void TestTabChange::missingHelpFileGivesEmptyText()
