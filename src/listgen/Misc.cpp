@@ -2,8 +2,7 @@
 
 #include "Misc.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "NumberText.h"
 
 QString PadText(const QString& text, int width)
 {
@@ -41,58 +40,10 @@ QString AlternateCaps(QString& text)
     return text;
 }
 
-double leadingNumber(const QString& text)
-{
-    // Blanks are skipped wherever they stand, as the classic number reading did.
-    QByteArray digits;
-    bool seenDigit = false, seenPoint = false, seenExponent = false;
-    qsizetype i = 0;
-    auto skipBlanks = [&] {
-        while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t') ||
-                                   text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r')))
-            ++i;
-    };
-    skipBlanks();
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        digits.append(char(text[i++].unicode()));
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-            c == QLatin1Char('\r'))
-            continue;
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits.append(char(c.unicode()));
-            seenDigit = true;
-        } else if (c == QLatin1Char('.') && !seenPoint && !seenExponent) {
-            digits.append('.');
-            seenPoint = true;
-        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') ||
-                    c == QLatin1Char('D')) &&
-                   seenDigit && !seenExponent) {
-            // An exponent counts only when digits follow it.
-            qsizetype j = i + 1;
-            QByteArray exponent("e");
-            if (j < text.size() && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
-                exponent.append(char(text[j++].unicode()));
-            if (j >= text.size() || !text[j].isDigit() || text[j].unicode() > 127)
-                break;
-            digits.append(exponent);
-            seenExponent = true;
-            i = j - 1;
-        } else {
-            break;
-        }
-    }
-    if (!seenDigit)
-        return 0.0;
-    // strtod gives infinity for a number too large for a double, which no width range holds.
-    return std::strtod(digits.constData(), nullptr);
-}
-
 std::optional<int> widthNumber(const QString& text)
 {
-    const double value = std::nearbyint(leadingNumber(text)); // rounds half to even by default
-    if (!(value >= -32768.0 && value <= 32767.0))
+    const std::optional<qint64> value = DecimalNumber::leading(text).roundedHalfEven(-32768, 32767);
+    if (!value)
         return std::nullopt;
-    return int(value);
+    return int(*value);
 }

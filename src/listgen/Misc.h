@@ -16,10 +16,6 @@ QString InitialCaps(QString& text);
 // Converts text in place and returns it.
 QString AlternateCaps(QString& text);
 
-// The number a text begins with, read as a decimal number: blanks ignored, reading stops at the
-// first character that cannot continue the number, 0 when there is none.
-double leadingNumber(const QString& text);
-
-// A width number: the leading number rounded half to even. No value when it lies outside
-// -32768..32767, which makes the step that uses it fail.
+// A width number: the number the text begins with (read by DecimalNumber::leading), rounded half
+// to even. No value when it lies outside -32768..32767, which makes the step that uses it fail.
 std::optional<int> widthNumber(const QString& text);

@@ -2,22 +2,17 @@
 
 #include "StoredValues.h"
 
-#include "Misc.h"
-
-#include <cmath>
+#include "NumberText.h"
 
 int storedCheckValue(const QString& stored, const QString& defaultValue)
 {
-    double value = std::nearbyint(leadingNumber(stored)); // half to even
-    if (!(value >= 0.0 && value <= 2.0))
-        value = std::nearbyint(leadingNumber(defaultValue));
-    return (value >= 0.0 && value <= 2.0) ? int(value) : 0;
+    std::optional<qint64> value = DecimalNumber::leading(stored).roundedHalfEven(0, 2);
+    if (!value)
+        value = DecimalNumber::leading(defaultValue).roundedHalfEven(0, 2);
+    return int(value.value_or(0));
 }
 
 QString storedNumberText(const QString& stored)
 {
-    double value = leadingNumber(stored);
-    if (value == 0.0)
-        value = 0.0; // no "-0"
-    return QString::number(value, 'g', 15);
+    return DecimalNumber::leading(stored).text();
 }

@@ -4,6 +4,7 @@
 
 #include "IniFile.h"
 #include "NameOrder.h"
+#include "NumberText.h"
 #include "ProgramFolder.h"
 
 #include <QDir>
@@ -13,11 +14,6 @@
 namespace {
 
 constexpr QChar kLineBreakMark(0x00AC); // "¬"
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
 
 } // namespace
 
@@ -72,25 +68,10 @@ QStringList themeNamesInFolder(const QString& folder)
 
 std::optional<qint16> leadingInt16(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    qint32 value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 32768)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value > 32767)
+    const std::optional<qint64> value = DecimalNumber::leading(text).roundedHalfEven(-32768, 32767);
+    if (!value)
         return std::nullopt;
-    return qint16(value);
+    return qint16(*value);
 }
 
 int selectedThemeIndex(QStringView stored, int count)

@@ -56,8 +56,8 @@ QString themeNameOfFile(const QString& fileName);
 // missing folder gives no names.
 QStringList themeNamesInFolder(const QString& folder);
 
-// The number that begins text (blanks before it skipped, an optional sign, decimal digits),
-// 0 when it begins with no number; no value when the number does not fit 16 bits.
+// The number that begins text (read by DecimalNumber::leading) rounded half to even, 0 when it
+// begins with no number; no value when the result does not fit 16 bits.
 std::optional<qint16> leadingInt16(QStringView text);
 // The theme to load at start-up: the stored "Selected Theme" position in a list of count themes.
 // A position that is no number, does not fit or lies outside the list (-1 included) gives the

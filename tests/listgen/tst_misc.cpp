@@ -2,7 +2,14 @@
 
 #include "Misc.h"
 
+#include "TestFolder.h"
+
+#include <QFile>
+#include <QProcess>
 #include <QTest>
+
+#include <clocale>
+#include <string>
 
 class TestMisc : public QObject {
     Q_OBJECT
@@ -13,8 +20,7 @@ private Q_SLOTS:
     void caseFunctions();
     void widthNumber_data();
     void widthNumber();
-    void leadingNumber_data();
-    void leadingNumber();
+    void widthNumberInEveryLocale();
 };
 
 void TestMisc::padText_data()
@@ -110,6 +116,9 @@ void TestMisc::widthNumber_data()
     QTest::newRow("too large") << "99999" << false << 0;
     QTest::newRow("too small") << "-32769" << false << 0;
     QTest::newRow("huge exponent") << "1e400" << false << 0;
+    QTest::newRow("3.5 rounds to 4") << "3.5" << true << 4;
+    QTest::newRow("read from the exact digits") << "2.50000000000000000001" << true << 3;
+    QTest::newRow("rounds past the limit") << "32767.5" << false << 0;
 }
 
 void TestMisc::widthNumber()
@@ -123,23 +132,28 @@ void TestMisc::widthNumber()
         QCOMPARE(*width, expected);
 }
 
-void TestMisc::leadingNumber_data()
+// The C library reads "3.5" as 3 once the user's German locale is set; the width must not change.
+void TestMisc::widthNumberInEveryLocale()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("expected");
-    QTest::newRow("decimal") << "3.25x" << 3.25;
-    QTest::newRow("exponent") << "2e3" << 2000.0;
-    QTest::newRow("exponent without digits stops") << "2e" << 2.0;
-    QTest::newRow("second point stops") << "1.2.3" << 1.2;
-    QTest::newRow("sign only") << "-" << 0.0;
-    QTest::newRow("plus sign") << "+7" << 7.0;
-}
-
-void TestMisc::leadingNumber()
-{
-    QFETCH(QString, text);
-    QFETCH(double, expected);
-    QCOMPARE(::leadingNumber(text), expected);
+    TestFolder folder(false);
+    const QString locales = folder.mkdir("locales");
+    QProcess localedef;
+    localedef.start("localedef", {"-i", "de_DE", "-f", "UTF-8", locales + "/de_DE.UTF-8"});
+    if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
+        QSKIP("localedef cannot build de_DE.UTF-8 here (package locales)");
+    qputenv("LOCPATH", QFile::encodeName(locales));
+    const char* const before = std::setlocale(LC_ALL, nullptr);
+    const std::string restore = before ? before : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        QSKIP("de_DE.UTF-8 cannot be set");
+    const std::optional<int> half = ::widthNumber("3.5");
+    const std::optional<int> fraction = ::widthNumber("12.7");
+    const std::optional<int> comma = ::widthNumber("12,7");
+    std::setlocale(LC_ALL, restore.c_str());
+    qunsetenv("LOCPATH");
+    QCOMPARE(half.value_or(-1), 4);
+    QCOMPARE(fraction.value_or(-1), 13);
+    QCOMPARE(comma.value_or(-1), 12);
 }
 
 QTEST_GUILESS_MAIN(TestMisc)

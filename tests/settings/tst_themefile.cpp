@@ -134,7 +134,8 @@ void TestThemeFile::leadingInt16_data()
     QTest::newRow("sign only") << "-" << true << 0;
     QTest::newRow("negative") << "-1" << true << -1;
     QTest::newRow("plus") << "+3" << true << 3;
-    QTest::newRow("fraction cut") << "1.9" << true << 1;
+    QTest::newRow("fraction rounds") << "1.9" << true << 2;
+    QTest::newRow("half to even") << "2.5" << true << 2;
     QTest::newRow("largest") << "32767" << true << 32767;
     QTest::newRow("smallest") << "-32768" << true << -32768;
     QTest::newRow("one too large") << "32768" << false << 0;
