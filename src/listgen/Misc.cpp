@@ -4,39 +4,79 @@
 
 #include "NumberText.h"
 
+namespace {
+
+// Characters are code points: a surrogate pair is one character, and a lone surrogate counts as
+// one too, so that nothing is ever cut in half.
+qsizetype characterLength(const QString& text, qsizetype at)
+{
+    return at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// The character at a UTF-16 position as a code point.
+char32_t characterAt(const QString& text, qsizetype at, qsizetype length)
+{
+    return length == 2 ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
+}
+
+// Replaces the character at a position by its simple case mapping and gives the position after it.
+qsizetype mapCharacter(QString& text, qsizetype at, char32_t (*map)(char32_t))
+{
+    const qsizetype length = characterLength(text, at);
+    const char32_t from = characterAt(text, at, length);
+    const char32_t to = map(from);
+    if (to != from) {
+        const QString mapped = QString::fromUcs4(&to, 1);
+        text.replace(at, length, mapped);
+        return at + mapped.size();
+    }
+    return at + length;
+}
+
+char32_t upper(char32_t c)
+{
+    return QChar::toUpper(c);
+}
+
+char32_t lower(char32_t c)
+{
+    return QChar::toLower(c);
+}
+
+} // namespace
+
 QString PadText(const QString& text, int width)
 {
-    if (width <= 0 || text.size() == width)
+    if (width <= 0)
         return text;
-    if (text.size() < width)
-        return text + QString(width - text.size(), QLatin1Char(' '));
-    return text.left(width);
+    qsizetype at = 0, count = 0;
+    while (at < text.size() && count < width) {
+        at += characterLength(text, at);
+        ++count;
+    }
+    if (at < text.size())
+        return text.left(at);
+    return count < width ? text + QString(width - count, QLatin1Char(' ')) : text;
 }
 
 QString InitialCaps(QString& text)
 {
-    // Positions count from 1 as the words were always counted; only a space starts a word.
-    auto raise = [&text](qsizetype position) {
-        if (position >= 1 && position <= text.size())
-            text[position - 1] = text[position - 1].toUpper();
-    };
-    qsizetype pos = text.indexOf(QLatin1Char(' ')) + 1;
-    raise(1);
-    while (pos > 0) {
-        raise(pos + 1);
-        pos = text.indexOf(QLatin1Char(' '), pos) + 1;
+    // The first character and every character right after a space; only a space starts a word.
+    bool raise = true;
+    for (qsizetype at = 0; at < text.size();) {
+        const bool space = text[at] == QLatin1Char(' ');
+        at = raise ? mapCharacter(text, at, upper) : at + characterLength(text, at);
+        raise = space;
     }
     return text;
 }
 
 QString AlternateCaps(QString& text)
 {
-    for (qsizetype i = 0; i <= text.size(); i += 2) {
-        if (i >= 1)
-            text[i - 1] = text[i - 1].toUpper();
-        if (i + 1 <= text.size())
-            text[i] = text[i].toLower();
-    }
+    // Characters at odd positions (1, 3, 5, ...) lower case, at even ones upper case.
+    bool odd = true;
+    for (qsizetype at = 0; at < text.size(); odd = !odd)
+        at = mapCharacter(text, at, odd ? lower : upper);
     return text;
 }
 

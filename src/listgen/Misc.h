@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+// Characters below are code points: a character beyond U+FFFF is one character and never split.
+
 // Appends spaces up to width or cuts the text to its first width characters; width 0 or less
 // leaves the text alone.
 QString PadText(const QString& text, int width);

@@ -34,6 +34,12 @@ void TestMisc::padText_data()
     QTest::newRow("zero leaves alone") << "abc" << 0 << "abc";
     QTest::newRow("negative leaves alone") << "abc" << -5 << "abc";
     QTest::newRow("empty text padded") << "" << 2 << "  ";
+    // Characters beyond U+FFFF are one character each, and a cut never halves one.
+    QTest::newRow("emoji cut to width") << "😀😀😀😀" << 3 << "😀😀😀";
+    QTest::newRow("emoji padded by characters") << "😀" << 3 << "😀  ";
+    QTest::newRow("emoji of exact width") << "😀a" << 2 << "😀a";
+    QTest::newRow("lone surrogate is one character") << QString(QChar(0xD800)) + "ab" << 2
+                                                     << QString(QChar(0xD800)) + "a";
 }
 
 void TestMisc::padText()
@@ -85,6 +91,16 @@ void TestMisc::caseFunctions_data()
     QTest::newRow("alternate: empty") << "alternate"
                                       << ""
                                       << "";
+    // Deseret letters lie beyond U+FFFF and have case.
+    QTest::newRow("initial: beyond U+FFFF") << "initial"
+                                            << "𐐨x 𐐨y"
+                                            << "𐐀x 𐐀y";
+    QTest::newRow("alternate: an emoji is one position") << "alternate"
+                                                         << "😀ab"
+                                                         << "😀Ab";
+    QTest::newRow("alternate: beyond U+FFFF") << "alternate"
+                                              << "a𐐨𐐀"
+                                              << "a𐐀𐐨";
 }
 
 void TestMisc::caseFunctions()

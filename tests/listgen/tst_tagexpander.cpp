@@ -85,6 +85,10 @@ void TestTagExpander::expand_data()
         << "%filesizeB %filesizeKB"
         << "a.txt" << 1536 << 1 << 1536.0 << "chkFormattingFilesizeWidths=1;txtFormattingFilesizeWidths=99999"
         << "%filesizeB %filesizeKB" << 4;
+    QTest::newRow("name width counts characters, never halves one")
+        << "[%filename]"
+        << "😀😀😀😀.txt" << 1 << 1 << 1.0 << "chkForceFilenameWidths=1;txtFormattingFilenameWidths=3"
+        << "[😀😀😀]" << 0;
     QTest::newRow("size format with decimals")
         << "%filesizeKB"
         << "a.txt" << 1536 << 1 << 1536.0 << "txtFormattingFilesize=0.00"
