@@ -38,8 +38,8 @@ void TestMisc::padText_data()
     QTest::newRow("emoji cut to width") << "😀😀😀😀" << 3 << "😀😀😀";
     QTest::newRow("emoji padded by characters") << "😀" << 3 << "😀  ";
     QTest::newRow("emoji of exact width") << "😀a" << 2 << "😀a";
-    QTest::newRow("lone surrogate is one character") << QString(QChar(0xD800)) + "ab" << 2
-                                                     << QString(QChar(0xD800)) + "a";
+    QTest::newRow("lone surrogate is one character")
+        << QString(QChar(0xD800)) + "ab" << 2 << QString(QChar(0xD800)) + "a";
 }
 
 void TestMisc::padText()

@@ -115,16 +115,26 @@ void TestNumberText::text_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("whole") << "35" << "35";
-    QTest::newRow("text after") << "12abc" << "12";
-    QTest::newRow("no number") << "abc" << "0";
-    QTest::newRow("minus zero") << "-0.00" << "0";
-    QTest::newRow("redundant zeros") << "012.50" << "12.5";
-    QTest::newRow("small fraction") << "0.005" << "0.005";
-    QTest::newRow("exponent written out") << "1.5e3" << "1500";
-    QTest::newRow("every digit kept") << "2.50000000000000000001" << "2.50000000000000000001";
-    QTest::newRow("huge magnitude") << "-15e99" << "-1.5E+100";
-    QTest::newRow("tiny magnitude") << "2e-40" << "2E-40";
+    QTest::newRow("whole") << "35"
+                           << "35";
+    QTest::newRow("text after") << "12abc"
+                                << "12";
+    QTest::newRow("no number") << "abc"
+                               << "0";
+    QTest::newRow("minus zero") << "-0.00"
+                                << "0";
+    QTest::newRow("redundant zeros") << "012.50"
+                                     << "12.5";
+    QTest::newRow("small fraction") << "0.005"
+                                    << "0.005";
+    QTest::newRow("exponent written out") << "1.5e3"
+                                          << "1500";
+    QTest::newRow("every digit kept") << "2.50000000000000000001"
+                                      << "2.50000000000000000001";
+    QTest::newRow("huge magnitude") << "-15e99"
+                                    << "-1.5E+100";
+    QTest::newRow("tiny magnitude") << "2e-40"
+                                    << "2E-40";
 }
 
 void TestNumberText::text()
