@@ -15,6 +15,8 @@ namespace {
 constexpr double kMinSerial = -657434.0;
 constexpr double kMaxSerial = 2958466.0; // exclusive
 const QDate kZeroDate(1899, 12, 30);
+// Every number is rounded to this many significant digits before a format shows it.
+constexpr int kSignificantDigits = 15;
 
 enum class Code : quint8 {
     Literal,
@@ -365,13 +367,8 @@ bool isHourCode(Code c)
     return c == Code::Hour || c == Code::Hour2;
 }
 
-bool isSecondCode(Code c)
-{
-    return c == Code::Second || c == Code::Second2;
-}
-
-// "m" and "mm" mean minutes right after an hour code or right before a seconds code; literals
-// in between (separators, spaces) do not count.
+// "m" and "mm" mean minutes only directly after an hour code; literals in between (separators,
+// spaces) do not count. Anywhere else they are the month, also before a seconds code.
 void resolveMinutes(Section& s)
 {
     Code last = Code::Literal;
@@ -381,14 +378,6 @@ void resolveMinutes(Section& s)
         if ((item.code == Code::Month || item.code == Code::Month2) && isHourCode(last))
             item.code = item.code == Code::Month ? Code::Minute : Code::Minute2;
         last = item.code;
-    }
-    Code next = Code::Literal;
-    for (auto it = s.items.rbegin(); it != s.items.rend(); ++it) {
-        if (it->code == Code::Literal)
-            continue;
-        if ((it->code == Code::Month || it->code == Code::Month2) && isSecondCode(next))
-            it->code = it->code == Code::Month ? Code::Minute : Code::Minute2;
-        next = it->code;
     }
 }
 
@@ -718,7 +707,7 @@ FormatString::Compiled::Choice FormatString::Compiled::choose(double value) cons
 QString FormatString::Compiled::generalNumber(double value) const
 {
     Decimal d = toDecimal(std::fabs(value));
-    d.roundAt(15);
+    d.roundAt(kSignificantDigits);
     if (d.isZero())
         return QStringLiteral("0");
     QString out;
@@ -759,7 +748,10 @@ QString FormatString::Compiled::generalNumber(double value) const
 void FormatString::Compiled::renderNumber(const Section& s, double magnitude, bool minusSign,
                                           QString& out) const
 {
+    // A value has 15 significant digits in this language: digits beyond them are rounded away
+    // before the format places the rest.
     Decimal d = toDecimal(magnitude);
+    d.roundAt(kSignificantDigits);
     if (!d.isZero())
         d.point += s.shift;
     int exponent = 0;

@@ -62,6 +62,13 @@ void TestVarFormat::numbers_data()
         << "###,###,###,###,###,##0" << 1e18 << "1,000,000,000,000,000,000";
     QTest::newRow("beyond int64") << "0" << 1.5e22 << "15" + QString(21, '0');
     QTest::newRow("tiny value") << "0.00" << 1e-300 << "0.00";
+    // Fifteen significant digits, as every format of this language shows a value.
+    QTest::newRow("sixteen digits round to fifteen") << "0" << 1234567890123456.0 << "1234567890123460";
+    QTest::newRow("seventeen digits grouped") << "#,##0" << 12345678901234567.0 << "12,345,678,901,234,600";
+    QTest::newRow("binary noise beyond fifteen digits")
+        << "0.00000000000000000" << 0.1 + 0.2 << "0.30000000000000000";
+    QTest::newRow("rounding at fifteen carries") << "0" << 999999999999999.9 << "1000000000000000";
+    QTest::newRow("fifteen digits kept") << "0" << 123456789012345.0 << "123456789012345";
     QTest::newRow("literals between placeholders") << "000-00-0000" << 123456789.0 << "123-45-6789";
     QTest::newRow("sign before literal prefix") << "$0" << -5.0 << "-$5";
     QTest::newRow("percent") << "0.00%" << 0.12345 << "12.35%";
@@ -135,7 +142,9 @@ void TestVarFormat::dates_data()
     QTest::newRow("short codes") << "d/m/yy h:n:s" << morning << "21/12/02 0:7:3";
     QTest::newRow("names") << "ddd dddd mmm mmmm" << dec21 << "Sat Saturday Dec December";
     QTest::newRow("letters any case") << "DD-Mm-YYYY" << dec21 << "21-12-2002";
-    QTest::newRow("mm before seconds is minutes") << "mm:ss" << dec21 << "05:09";
+    QTest::newRow("mm before seconds is the month") << "mm:ss" << dec21 << "12:09";
+    QTest::newRow("mm after seconds is the month") << "hh:nn:ss mm" << dec21 << "14:05:09 12";
+    QTest::newRow("mm after a day is the month") << "h dd mm" << dec21 << "14 21 12";
     QTest::newRow("mm after hour across text") << "h \"h\" mm" << dec21 << "14 h 05";
     QTest::newRow("m alone is month") << "m" << dec21 << "12";
     QTest::newRow("nn minutes") << "hh:nn:ss" << dec21 << "14:05:09";
@@ -211,7 +220,7 @@ void TestVarFormat::robustness_data()
     QTest::newRow("1e300 scientific") << "0.0E+0" << 1e300 << "1.0E+300";
     QTest::newRow("1e-300 scientific") << "0.0E-0" << 1e-300 << "1.0E-300";
     QTest::newRow("largest double") << "0" << std::numeric_limits<double>::max()
-                                    << "17976931348623157" + QString(292, '0');
+                                    << "179769313486232" + QString(294, '0');
     QTest::newRow("smallest denormal") << "0.00" << 5e-324 << "0.00";
     QTest::newRow("many percent signs") << "0%%%" << 1.0 << "1000000%%%";
     QTest::newRow("scaling away everything") << "0,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,," << 1e18 << "0";
