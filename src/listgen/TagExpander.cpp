@@ -283,12 +283,11 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
         const QDateTime now = m_clock(); // once per call, for both tags
         if (work.contains(u"%currentdate"))
             work.replace(u"%currentdate",
-                         m_dateFormat.get(options.dateFormat).dateTime(QDateTime(now.date(), QTime(0, 0))));
+                         m_dateFormat.get(options.dateFormat).dateTime(now.date(), QTime(0, 0)));
         // A time of day alone sits on the zero date, which a date code in the format shows.
         if (work.contains(u"%currenttime"))
-            work.replace(
-                u"%currenttime",
-                m_timeFormat.get(options.timeFormat).dateTime(QDateTime(QDate(1899, 12, 30), now.time())));
+            work.replace(u"%currenttime",
+                         m_timeFormat.get(options.timeFormat).dateTime(QDate(1899, 12, 30), now.time()));
     }
     if (options.forceThemeWidth) {
         if (const auto width = widthNumber(options.themeWidth))

@@ -396,7 +396,7 @@ struct FormatString::Compiled {
     Section parseDateSection(const Units& u);
 
     QString number(double value) const;
-    QString dateTime(const QDateTime& value) const;
+    QString dateTime(QDate date, QTime time) const;
 
     QString generalNumber(double value) const;
     void renderNumber(const Section& s, double magnitude, bool minus, QString& out) const;
@@ -1008,15 +1008,11 @@ QString FormatString::Compiled::number(double value) const
     return generalNumber(value);
 }
 
-QString FormatString::Compiled::dateTime(const QDateTime& value) const
+QString FormatString::Compiled::dateTime(QDate date, QTime time) const
 {
-    QDate date = kZeroDate;
-    QTime time(0, 0);
-    if (value.isValid()) {
-        date = value.date();
-        const QTime t = value.time();
-        time = QTime(t.hour(), t.minute(), t.second());
-    }
+    if (!date.isValid())
+        date = kZeroDate;
+    time = time.isValid() ? QTime(time.hour(), time.minute(), time.second()) : QTime(0, 0);
     const qint64 days = kZeroDate.daysTo(date);
     const double fraction = time.msecsSinceStartOfDay() / 86400000.0;
     const double serial = days >= 0 ? double(days) + fraction : double(days) - fraction;
@@ -1067,7 +1063,14 @@ QString FormatString::number(double value) const
 
 QString FormatString::dateTime(const QDateTime& value) const
 {
-    return m_compiled->dateTime(value);
+    if (!value.isValid())
+        return m_compiled->dateTime(kZeroDate, QTime(0, 0));
+    return m_compiled->dateTime(value.date(), value.time());
+}
+
+QString FormatString::dateTime(QDate date, QTime time) const
+{
+    return m_compiled->dateTime(date, time);
 }
 
 QString formatNumber(double value, const QString& format)

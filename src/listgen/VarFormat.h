@@ -28,6 +28,10 @@ public:
     // Formats a date and time. A date of 30 December 1899 is the zero date of a time of day.
     // Milliseconds are dropped; an invalid value counts as the zero date at midnight.
     QString dateTime(const QDateTime& value) const;
+    // Formats a calendar date and a time of day, which belong to no time zone: every date has
+    // them, also a day whose local midnight does not exist. An invalid date counts as the zero
+    // date, an invalid time as midnight.
+    QString dateTime(QDate date, QTime time) const;
 
 private:
     struct Compiled;

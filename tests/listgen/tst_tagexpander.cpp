@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 
 // The designed options with "CONTROL=VALUE;..." applied by the controls' names, as the command
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void expand();
     void fileThatCannotBeMeasured();
     void hugeFileUsesItsRealLength();
+    void currentDateOnADayWithoutMidnight();
     void mp3AndPictureValuesAreFetchedEvenWithoutTheirTags();
 
 private:
@@ -277,6 +280,31 @@ void TestTagExpander::hugeFileUsesItsRealLength()
     QCOMPARE(expander.ProcessString("%filesizeB %filesizeGB", name, 1, double(fiveGiB), m_dir, &big,
                                     optionsFrom(""), errors),
              QString("5,368,709,120b 5GB"));
+    QCOMPARE(errors, 0);
+}
+
+// In Santiago the clocks went from 23:59:59 on 7 September 2024 straight to 01:00 on the 8th.
+void TestTagExpander::currentDateOnADayWithoutMidnight()
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/Santiago");
+    tzset();
+    const QDateTime noon(QDate(2024, 9, 8), QTime(12, 0));
+    if (noon.offsetFromUtc() != -3 * 3600 || QDateTime(QDate(2024, 9, 8), QTime(0, 30)).isValid()) {
+        qputenv("TZ", zone);
+        tzset();
+        QSKIP("no time zone data for America/Santiago (package tzdata)");
+    }
+    FileInfo info;
+    TagExpander expander(info);
+    expander.setClock([noon] { return noon; });
+    QString name;
+    qint32 errors = 0;
+    const QString result = expander.ProcessString("%currentdate %currenttime", name, 0, 0.0, m_dir, nullptr,
+                                                  optionsFrom(""), errors);
+    qputenv("TZ", zone);
+    tzset();
+    QCOMPARE(result, QString("08/09/2024 12:00"));
     QCOMPARE(errors, 0);
 }
 
