@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -120,6 +121,10 @@ QSize measurePicture(QImageReader& reader)
     // The format first: once the header has been read, format() would look at the wrong place.
     const QByteArray format = reader.format();
     QSize size = reader.size();
+    // A bitmap stored top-down (as screenshot tools write them) says so with a negative height,
+    // which the reader hands on as it stands; the picture is as high as its absolute value.
+    if (format == "bmp" && size.height() < 0 && size.height() != std::numeric_limits<int>::min())
+        size.setHeight(-size.height());
     if (format == "ico" || format == "cur") {
         int largest = 0;
         qint64 largestArea = size.isValid() ? qint64(size.width()) * size.height() : -1;

@@ -419,6 +419,11 @@ void TestFileInfo::pictureSizes_data()
     wideBmp.replace(18, 4, le32(100000));
     QTest::newRow("very wide bitmap header") << "wide.bmp" << wideBmp << 96.0 << 96.0 << "100000"
                                              << "2";
+    // Screenshot tools store rows top-down, which the header says with a negative height.
+    QByteArray topDown = imageBytes(64, 48, "bmp");
+    topDown.replace(22, 4, le32(-48));
+    QTest::newRow("top-down bitmap") << "shot.bmp" << topDown << 96.0 << 96.0 << "64"
+                                     << "48";
 }
 
 void TestFileInfo::pictureSizes()

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void doubleClickReportsTooltip();
     void hiddenPreviewDecodesWhenShown();
     void decodesAtItsOwnSize();
+    void topDownBitmapIsShownUpright();
     void lastPictureOfABurstIsShown_data();
     void lastPictureOfABurstIsShown();
     void failureClearsAndDropsWaitingPicture();
@@ -123,6 +124,48 @@ void TestImagePreview::decodesAtItsOwnSize()
     const QPixmap shown = m_preview->pixmap();
     QVERIFY(!shown.isNull());
     QCOMPARE(shown.deviceIndependentSize().toSize(), m_preview->contentsRect().size());
+}
+
+// Red above blue, with the rows stored top-down as screenshot tools write them.
+static QByteArray topDownBitmap(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < height / 2; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "bmp");
+    auto field = [&bytes](int at, int size) {
+        qint64 v = 0;
+        for (int i = size - 1; i >= 0; --i)
+            v = (v << 8) | quint8(bytes[at + i]);
+        return v;
+    };
+    const qint64 pixels = field(10, 4);
+    const qint64 stride = (width * field(28, 2) + 31) / 32 * 4;
+    QByteArray flipped = bytes.left(pixels);
+    for (int row = height - 1; row >= 0; --row)
+        flipped += bytes.mid(pixels + row * stride, stride);
+    const qint32 negative = -height;
+    for (int i = 0; i < 4; ++i)
+        flipped[22 + i] = char((quint32(negative) >> (8 * i)) & 0xFF);
+    return flipped;
+}
+
+void TestImagePreview::topDownBitmapIsShownUpright()
+{
+    m_preview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_preview));
+    const QString path = m_folder.write("shot.bmp", topDownBitmap(64, 48));
+    m_preview->pictureMeasured(path, path.toUtf8());
+    m_preview->flush();
+    const QImage shown = m_preview->pixmap().toImage();
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 4), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() * 3 / 4), QColor(Qt::blue));
 }
 
 void TestImagePreview::lastPictureOfABurstIsShown_data()
