@@ -48,9 +48,8 @@ template <typename Found> void forEachListedFile(const QString& entry, Found fou
     if (entry.isEmpty() || entry.contains(QChar(0)))
         return;
     const QByteArray bytes = entry.toUtf8();
-    const qsizetype slash = bytes.lastIndexOf('/');
-    const QByteArray folder = bytes.left(slash + 1);
-    const QString pattern = QString::fromUtf8(bytes.mid(slash + 1)).toCaseFolded();
+    const QByteArray folder = entryFolder(bytes);
+    const QString pattern = QString::fromUtf8(bytes.mid(folder.size())).toCaseFolded();
     // "*.*" has always meant every file, with or without a dot in its name.
     const bool everyFile = pattern.isEmpty() || pattern == QLatin1String("*.*");
 
@@ -73,6 +72,16 @@ template <typename Found> void forEachListedFile(const QString& entry, Found fou
 
 } // namespace
 
+QByteArray entryFolder(const QByteArray& entryBytes)
+{
+    return entryBytes.left(entryBytes.lastIndexOf('/') + 1);
+}
+
+QString entryFolder(const QString& entry)
+{
+    return entry.left(entry.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QList<QByteArray> listDirectoryEntry(const QString& entry)
 {
     QList<QByteArray> names;
@@ -88,7 +97,7 @@ qint64 countDirectoryEntry(const QString& entry)
     return count;
 }
 
-EntryMeasurer::EntryMeasurer(const QByteArray& entryBytes) : m_entry(entryBytes)
+EntryMeasurer::EntryMeasurer(const QByteArray& folderBytes) : m_entry(folderBytes)
 {
     if (m_entry.endsWith('/') && !m_entry.contains('\0'))
         m_folder = ::open(m_entry.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -12,15 +12,21 @@
 
 QList<QByteArray> listDirectoryEntry(const QString& entry);
 
+// The folder an entry's files are read from: the entry up to and including its last "/"
+// ("/music/*.mp3" and "/music/song.mp3" give "/music/"); empty, the working folder, when it has none.
+QByteArray entryFolder(const QByteArray& entryBytes);
+QString entryFolder(const QString& entry);
+
 // How many files listDirectoryEntry would give, without sorting them.
 qint64 countDirectoryEntry(const QString& entry);
 
-// Measures the files of one directory-list entry. When the entry is a folder ending in "/", the
-// folder is opened once and each file measured relative to it, which spares the kernel walking
-// the whole path for every file; the result is the same as measuring entry + name.
+// Measures the files of one folder. The folder is opened once and each file measured relative to
+// it, which spares the kernel walking the whole path for every file; the result is the same as
+// measuring folder + name.
 class EntryMeasurer {
 public:
-    explicit EntryMeasurer(const QByteArray& entryBytes);
+    // folderBytes: entryFolder() of the entry, ending in "/" (or empty for the working folder).
+    explicit EntryMeasurer(const QByteArray& folderBytes);
     ~EntryMeasurer();
     EntryMeasurer(const EntryMeasurer&) = delete;
     EntryMeasurer& operator=(const EntryMeasurer&) = delete;

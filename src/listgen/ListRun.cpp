@@ -127,8 +127,9 @@ void ListRun::run()
         const QList<QByteArray> names = listDirectoryEntry(entry);
         currentDirectory = entry;
         m_host.setCurrentDirectory(entry);
-        const QByteArray entryBytes = entry.toUtf8();
-        const EntryMeasurer measurer(entryBytes);
+        // A row with a wildcard or a file's name lists files of the folder it names.
+        const QByteArray folderBytes = entryFolder(entry.toUtf8());
+        const EntryMeasurer measurer(folderBytes);
         for (const QByteArray& name : names) {
             m_host.yieldToEvents();
             // Only the shared state may be looked at here: the abort may have come from a
@@ -138,7 +139,7 @@ void ListRun::run()
             ++fileNumber;
             ExpansionFile file;
             file.name = QString::fromUtf8(name);
-            file.nativePath = entryBytes + name;
+            file.nativePath = folderBytes + name;
             file.length = measurer.length(name);
             if (file.length)
                 totalSize += double(*file.length);

@@ -2,6 +2,7 @@
 
 #include "TagExpander.h"
 
+#include "DirectoryListing.h"
 #include "Misc.h"
 
 #include <QLocale>
@@ -239,7 +240,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
         QString path;
         QByteArray nativePath;
         if (mp3 || picture) {
-            path = currentDirectory + (file ? file->name : sFile);
+            path = entryFolder(currentDirectory) + (file ? file->name : sFile);
             nativePath = file ? file->nativePath : path.toUtf8();
         }
         const FileInfoValues& info = m_fileInfo.values();

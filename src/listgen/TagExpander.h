@@ -16,7 +16,7 @@
 // What one call knows about the file it expands (nothing for the header and footer).
 struct ExpansionFile {
     QString name;                 // the name as listed, decoded for display
-    QByteArray nativePath;        // current directory + name, as the file system's bytes
+    QByteArray nativePath;        // the current row's folder + name, as the file system's bytes
     std::optional<qint64> length; // measured once by the run; no value when it cannot be measured
 };
 

@@ -6,6 +6,7 @@
 
 #include "ControlValues.h"
 #include "IniFile.h"
+#include "PictureBytes.h"
 #include "StoredTemplate.h"
 #include "TestFolder.h"
 
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void emptyDirectoryList();
     void headerAndFooterOffWithNoFiles();
     void listingRules();
+    void wildcardRowsReadFilesFromTheirFolder();
     void bodyReadAfreshForEveryFile();
     void abort_data();
     void abort();
@@ -179,6 +181,27 @@ void TestListRun::listingRules()
     // Wildcards ignore letter case, a folder without "/" and a missing folder give nothing,
     // and a file named by itself is listed.
     QCOMPARE(m_folder->read("list.txt"), QByteArray("A.txt\r\nb.txt\r\nA.txt\r\nb.txt\r\nb.txt\r\n"));
+}
+
+void TestListRun::wildcardRowsReadFilesFromTheirFolder()
+{
+    const QString wild = m_folder->mkdir("wild") + '/';
+    QByteArray mp3(200, '\0');
+    mp3.replace(72, 8, "TAGTitle");
+    m_folder->write("wild/song.mp3", mp3);
+    m_folder->write("wild/shot.bmp", imageBytes(7, 5, "bmp"));
+    m_host.header = m_host.footer = false;
+    m_host.body = "%directory|%filename|%filesizeB|%mp3_title|%img_width";
+    m_host.directories = {wild + "*.mp3", wild + "s?ot.BMP", wild + "shot.bmp"};
+    ListRun run(m_host, m_info);
+    run.run();
+    // Each file is read from the row's folder; "%directory" still shows the row as typed.
+    QCOMPARE(m_folder->read("list.txt"),
+             (wild + "*.mp3|song.mp3|200b|Title|\r\n" + wild + "s?ot.BMP|shot.bmp|" +
+              QString::number(m_folder->read("wild/shot.bmp").size()) + "b||7\r\n" + wild +
+              "shot.bmp|shot.bmp|" + QString::number(m_folder->read("wild/shot.bmp").size()) + "b||7\r\n")
+                 .toUtf8());
+    QCOMPARE(run.errors(), 0);
 }
 
 void TestListRun::bodyReadAfreshForEveryFile()
