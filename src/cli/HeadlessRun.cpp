@@ -43,6 +43,11 @@ private:
     struct sigaction m_oldTerm = {};
 };
 
+void printLine(std::FILE* err, const QString& text)
+{
+    std::fprintf(err, "%s\n", text.toLocal8Bit().constData());
+}
+
 class HeadlessHost final : public RunHost {
 public:
     HeadlessHost(const ControlValues& values, std::FILE* err, bool quiet)
@@ -69,6 +74,13 @@ public:
         // An interrupted run stops at the next file and takes its partial list with it.
         if (pendingSignal != 0 && m_run)
             m_run->abort();
+    }
+    bool stopRequested() override { return pendingSignal != 0; }
+    void folderNotRead(const QString& folder, const QString& reason) override
+    {
+        finishProgress();
+        printLine(m_err, QStringLiteral("quorva: could not read ") + folder + QStringLiteral(" (") + reason +
+                             QStringLiteral(")"));
     }
     void runStateChanged(bool running) override { m_finished = !running; }
     void setCurrentDirectory(const QString&) override {}
@@ -118,11 +130,6 @@ private:
     QString m_lastStatus;
     QElapsedTimer m_lastPaint;
 };
-
-void printLine(std::FILE* err, const QString& text)
-{
-    std::fprintf(err, "%s\n", text.toLocal8Bit().constData());
-}
 
 int badArguments(std::FILE* err, const QString& error)
 {

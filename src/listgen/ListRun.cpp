@@ -2,18 +2,19 @@
 
 #include "ListRun.h"
 
-#include "DirectoryListing.h"
+#include "DirectoryWalk.h"
 #include "RunHost.h"
 #include "VarFormat.h"
 
 #include <QFile>
 #include <QStringEncoder>
+#include <cstring>
 
 namespace {
 
 const QString kStatusNumberFormat = QStringLiteral("#,###,##0");
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
-constexpr qsizetype kBufferSize = 64 * 1024;
+constexpr qsizetype kBufferSize = 1024 * 1024;
 
 } // namespace
 
@@ -34,10 +35,16 @@ struct ListRun::State {
     }
 };
 
+struct ListRun::KeptFolder {
+    int row = -1;
+    std::unique_ptr<FolderRead> read;
+};
+
 ListRun::ListRun(RunHost& host, FileInfo& fileInfo) : m_host(host), m_expander(fileInfo) {}
 
 ListRun::~ListRun()
 {
+    m_kept.reset();
     if (m_state) {
         m_state->aborted = true;
         m_state->flush();
@@ -50,14 +57,39 @@ bool ListRun::isRunning() const
     return m_state && m_state->running;
 }
 
+bool ListRun::stopNow() const
+{
+    return (m_state && m_state->aborted) || m_host.stopRequested();
+}
+
 qint32 ListRun::CountFiles()
 {
     m_host.status(QStringLiteral("Counting files..."));
+    m_listing = m_host.listingOptions();
+    m_countStopped = false;
+    m_kept.reset();
     qint64 count = 0;
     const int entries = m_host.directoryCount();
-    for (int i = 0; i < entries; ++i)
-        count += countDirectoryEntry(m_host.directoryEntry(i));
+    for (int i = 0; i < entries && !m_countStopped; ++i) {
+        DirectoryWalk walk(m_host.directoryEntry(i), m_listing, [this] { return stopNow(); });
+        std::unique_ptr<FolderRead> top;
+        count += walk.count(&top);
+        m_countStopped = walk.stopped();
+        // The run lists the largest row folder from what the count read, so a folder of a
+        // million names is read once.
+        if (top && !top->files.isEmpty() && (!m_kept || top->files.size() > m_kept->read->files.size()))
+            m_kept.reset(new KeptFolder{i, std::move(top)});
+    }
     return qint32(qMin<qint64>(count, std::numeric_limits<qint32>::max()));
+}
+
+void ListRun::folderNotRead(const QByteArray& path, int error)
+{
+    ++m_errors;
+    const QString folder = QString::fromUtf8(path);
+    if (m_foldersNotRead++ == 0)
+        m_firstFolderNotRead = folder;
+    m_host.folderNotRead(folder, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 void ListRun::run()
@@ -71,8 +103,15 @@ void ListRun::run()
     FormatString statusNumber(kStatusNumberFormat);
 
     const qint32 total = CountFiles();
+    if (m_countStopped) {
+        m_kept.reset();
+        m_host.status(QStringLiteral("List creation aborted by user..."));
+        return;
+    }
     const QString totalText = statusNumber.number(total);
     m_errors = 0;
+    m_foldersNotRead = 0;
+    m_firstFolderNotRead.clear();
     m_writeError.clear();
     state->outputName = m_host.outputFile();
     m_host.status(m_host.progressStatus()
@@ -124,33 +163,60 @@ void ListRun::run()
     };
     for (int i = 0; i < directoryCount; ++i) {
         const QString entry = m_host.directoryEntry(i);
-        const QList<QByteArray> names = listDirectoryEntry(entry);
         currentDirectory = entry;
         m_host.setCurrentDirectory(entry);
-        // A row with a wildcard or a file's name lists files of the folder it names.
-        const QByteArray folderBytes = entryFolder(entry.toUtf8());
-        const EntryMeasurer measurer(folderBytes);
-        for (const QByteArray& name : names) {
-            m_host.yieldToEvents();
-            // Only the shared state may be looked at here: the abort may have come from a
-            // window that has since gone.
-            if (state->aborted)
-                return;
-            ++fileNumber;
-            ExpansionFile file;
-            file.name = QString::fromUtf8(name);
-            file.nativePath = folderBytes + name;
-            file.length = measurer.length(name);
-            if (file.length)
-                totalSize += double(*file.length);
-            QString sFile = file.name;
-            const QString block =
-                m_expander.ProcessString(m_host.bodyTemplate(), sFile, fileNumber, totalSize,
-                                         currentDirectory, &file, m_host.expansionOptions(), m_errors);
-            lastProgressShown = m_host.progressStatus() && m_host.progressDue();
-            if (lastProgressShown)
-                m_host.progress(progressLine());
-            write(block);
+        DirectoryWalk walk(entry, m_listing, [this] { return stopNow(); });
+        if (m_kept && m_kept->row == i) {
+            walk.useTopFolder(std::move(m_kept->read));
+            m_kept.reset();
+        }
+        walk.setUnreadableFolderHandler(
+            [this](const QByteArray& path, int error) { folderNotRead(path, error); });
+        while (walk.nextFolder()) {
+            const QByteArray& folderPath = walk.folderPath();
+            // In a walk the current directory is the folder holding the file; without one it
+            // stays the row as typed.
+            if (m_listing.recurse) {
+                currentDirectory = QString::fromUtf8(folderPath);
+                m_host.setCurrentDirectory(currentDirectory);
+            }
+            const QString relativeFolder = QString::fromUtf8(walk.relativeFolder());
+            const FolderEntries& files = walk.files();
+            for (qsizetype k = 0; k < files.size(); ++k) {
+                m_host.yieldToEvents();
+                // Only the shared state may be looked at here: the abort may have come from a
+                // window that has since gone.
+                if (state->aborted)
+                    return;
+                ++fileNumber;
+                const QByteArrayView name = files.name(k);
+                const qint64 size = files.item(k).size;
+                ExpansionFile file;
+                file.name = QString::fromUtf8(name);
+                file.nativePath = folderPath + name;
+                if (size != FolderEntries::kUnmeasured) {
+                    file.length = size;
+                    totalSize += double(size);
+                }
+                file.relativePath = relativeFolder.isEmpty() ? file.name : relativeFolder + file.name;
+                QString sFile = file.name;
+                const QString block =
+                    m_expander.ProcessString(m_host.bodyTemplate(), sFile, fileNumber, totalSize,
+                                             currentDirectory, &file, m_host.expansionOptions(), m_errors);
+                lastProgressShown = m_host.progressStatus() && m_host.progressDue();
+                if (lastProgressShown)
+                    m_host.progress(progressLine());
+                write(block);
+            }
+        }
+        if (walk.stopped()) {
+            abort();
+            return;
+        }
+        if (m_listing.recurse) {
+            // The footer sees the rows, as without a walk.
+            currentDirectory = entry;
+            m_host.setCurrentDirectory(entry);
         }
     }
 
@@ -179,8 +245,16 @@ void ListRun::run()
                       QStringLiteral(" (") + m_writeError + QStringLiteral(")."));
         return;
     }
-    m_host.status(QStringLiteral("List created, with ") + QString::number(m_errors) +
-                  QStringLiteral(" error(s) encountered..."));
+    QString closing = QStringLiteral("List created, with ") + QString::number(m_errors) +
+                      QStringLiteral(" error(s) encountered...");
+    if (m_foldersNotRead > 0) {
+        closing += QStringLiteral(" Could not read ") + m_firstFolderNotRead;
+        if (m_foldersNotRead > 1)
+            closing += QStringLiteral(" and ") + QString::number(m_foldersNotRead - 1) +
+                       QStringLiteral(" more folder(s)");
+        closing += QLatin1Char('.');
+    }
+    m_host.status(closing);
     if (m_host.viewCreatedList())
         m_host.viewList(state->outputName);
 }

@@ -3,6 +3,7 @@
 // per file and the expanded footer into the list file, and hands the file to the viewer.
 
 #include "FileInfo.h"
+#include "ListingOptions.h"
 #include "TagExpander.h"
 
 #include <QString>
@@ -21,7 +22,8 @@ public:
     void abort();
     bool isRunning() const;
 
-    // CountFiles: the number of files in all chosen directories, as the run lists them.
+    // CountFiles: the number of files in all chosen directories, as the run lists them. Takes the
+    // listing options for the run that follows.
     qint32 CountFiles();
 
     qint32 errors() const { return m_errors; }
@@ -32,9 +34,18 @@ public:
 
 private:
     struct State;
+    struct KeptFolder;
+    bool stopNow() const;
+    void folderNotRead(const QByteArray& path, int error);
+
     RunHost& m_host;
     TagExpander m_expander;
     qint32 m_errors = 0;
     QString m_writeError;
     std::shared_ptr<State> m_state;
+    ListingOptions m_listing;
+    bool m_countStopped = false;
+    std::unique_ptr<KeptFolder> m_kept; // the largest row folder the count read, for the run
+    int m_foldersNotRead = 0;
+    QString m_firstFolderNotRead;
 };

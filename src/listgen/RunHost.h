@@ -3,6 +3,7 @@
 // tests and the command line implement it without widgets.
 
 #include "ExpansionOptions.h"
+#include "ListingOptions.h"
 
 #include <QString>
 
@@ -41,4 +42,12 @@ public:
     virtual bool viewCreatedList() = 0;
     // Read afresh at every call; the reference holds until the next call.
     virtual const ExpansionOptions& expansionOptions() = 0;
+    // How the rows are listed; read once, when counting begins, so the count is the run's.
+    virtual ListingOptions listingOptions() { return {}; }
+
+    // Asked often while the run counts, reads and orders folders, where it does not yield:
+    // true stops the run there as an abort does.
+    virtual bool stopRequested() { return false; }
+    // A folder of a walk could not be read (it counts one error; the walk goes on without it).
+    virtual void folderNotRead(const QString& /*folder*/, const QString& /*reason*/) {}
 };

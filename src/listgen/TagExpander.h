@@ -18,6 +18,7 @@ struct ExpansionFile {
     QString name;                 // the name as listed, decoded for display
     QByteArray nativePath;        // the current row's folder + name, as the file system's bytes
     std::optional<qint64> length; // measured once by the run; no value when it cannot be measured
+    QString relativePath = {};    // the path below the row's folder: "a.txt", or "sub/a.txt" in a walk
 };
 
 class TagExpander {

@@ -83,6 +83,10 @@ private:
     bool insertFooter() override;
     bool progressStatus() override;
     bool viewCreatedList() override;
+    void folderNotRead(const QString& folder, const QString& reason) override
+    {
+        Status(QStringLiteral("Could not read ") + folder + QStringLiteral(" (") + reason + QLatin1Char(')'));
+    }
 
     ProgramFolder m_folder;
     MainControls m_c;

@@ -1,41 +1,110 @@
-// Case-insensitive ordering of file names with a byte-exact tie break.
+// Case-insensitive and natural orderings of file names with a byte-exact tie break.
 
 #include "NameOrder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
-struct Keyed {
-    QByteArray folded; // the case-folded name as UTF-8: byte order is code point order
-    QByteArray raw;
-};
-} // namespace
 
-namespace {
-// Most names are plain ASCII: fold those byte by byte, without a trip through QString.
-QByteArray foldedName(const QByteArray& name)
+inline unsigned char lowered(char c)
 {
-    QByteArray folded = name;
-    for (char& c : folded) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return QString::fromUtf8(name).toCaseFolded().toUtf8();
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return folded;
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
 }
+
+inline bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 } // namespace
+
+bool needsFoldedKey(QByteArrayView name)
+{
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+QByteArray foldedKey(QByteArrayView name)
+{
+    return QString::fromUtf8(name).toCaseFolded().toUtf8();
+}
+
+int compareFolded(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char* pa = a.data();
+    const char* pb = b.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char ca = lowered(pa[i]);
+        const unsigned char cb = lowered(pb[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareFoldedNatural(QByteArrayView a, QByteArrayView b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            // Leading zeros carry no value; then the longer run is the larger number, and runs of
+            // one length compare digit by digit.
+            while (i < a.size() && a[i] == '0')
+                ++i;
+            while (j < b.size() && b[j] == '0')
+                ++j;
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && isDigit(a[ei]))
+                ++ei;
+            while (ej < b.size() && isDigit(b[ej]))
+                ++ej;
+            if (ei - i != ej - j)
+                return ei - i < ej - j ? -1 : 1;
+            if (const int c = std::memcmp(a.data() + i, b.data() + j, size_t(ei - i)))
+                return c < 0 ? -1 : 1;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const unsigned char ca = lowered(a[i]);
+        const unsigned char cb = lowered(b[j]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    const bool aDone = i == a.size(), bDone = j == b.size();
+    return aDone == bDone ? 0 : (aDone ? -1 : 1);
+}
+
+int compareBytes(QByteArrayView a, QByteArrayView b)
+{
+    const int c = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 void sortNamesStable(QList<QByteArray>& names)
 {
+    struct Keyed {
+        QByteArray key; // empty for a plain ASCII name, which is its own key
+        QByteArray raw;
+        QByteArrayView folded() const { return key.isNull() ? QByteArrayView(raw) : QByteArrayView(key); }
+    };
     // Fold once per name instead of once per comparison.
     std::vector<Keyed> keyed;
-    keyed.reserve(names.size());
+    keyed.reserve(size_t(names.size()));
     for (QByteArray& name : names)
-        keyed.push_back({foldedName(name), std::move(name)});
+        keyed.push_back({needsFoldedKey(name) ? foldedKey(name) : QByteArray(), std::move(name)});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        const int c = a.folded.compare(b.folded);
-        return c != 0 ? c < 0 : a.raw < b.raw;
+        const int c = compareFolded(a.folded(), b.folded());
+        return c != 0 ? c < 0 : compareBytes(a.raw, b.raw) < 0;
     });
     for (qsizetype i = 0; i < names.size(); ++i)
         names[i] = std::move(keyed[size_t(i)].raw);

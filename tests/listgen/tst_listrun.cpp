@@ -9,6 +9,7 @@
 #include "PictureBytes.h"
 #include "StoredTemplate.h"
 #include "TestFolder.h"
+#include "TreeFixture.h"
 
 #include <QLocale>
 #include <QTest>
@@ -25,12 +26,16 @@ public:
     bool header = true, footer = true, progressOn = true, view = true;
     bool deleteAnswer = false;
     ExpansionOptions options = designedControlValues();
+    ListingOptions listing;
     std::function<void(int)> onYield; // called with the number of yields so far
+    std::function<bool()> onStopAsked;
 
     QStringList statuses;
     QStringList progressLines;
     QStringList viewed;
     QStringList runStates;
+    QStringList directoriesSeen; // every change of the current directory
+    QStringList foldersNotRead;
     int questions = 0;
     int yields = 0;
 
@@ -44,7 +49,7 @@ public:
             onYield(yields);
     }
     void runStateChanged(bool running) override { runStates << (running ? "Abort" : "Create List"); }
-    void setCurrentDirectory(const QString&) override {}
+    void setCurrentDirectory(const QString& directory) override { directoriesSeen << directory; }
     bool confirmDeletePartialList() override
     {
         ++questions;
@@ -62,6 +67,12 @@ public:
     bool progressStatus() override { return progressOn; }
     bool viewCreatedList() override { return view; }
     const ExpansionOptions& expansionOptions() override { return options; }
+    ListingOptions listingOptions() override { return listing; }
+    bool stopRequested() override { return onStopAsked && onStopAsked(); }
+    void folderNotRead(const QString& folder, const QString& reason) override
+    {
+        foldersNotRead << folder + " (" + reason + ")";
+    }
 };
 
 } // namespace
@@ -83,6 +94,10 @@ private Q_SLOTS:
     void unwritableOutput_data();
     void unwritableOutput();
     void longStoredHeaderStaysWhole();
+    void walkedList();
+    void walkWithAnUnreadableFolder();
+    void stopWhileCountingWritesNothing();
+    void stopWhileListingDeletesThePartialList();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -298,6 +313,119 @@ void TestListRun::longStoredHeaderStaysWhole()
     ListRun run(m_host, m_info);
     run.run();
     QCOMPARE(m_folder->read("list.txt"), QByteArray(300, 'h') + "\r\nend\r\n");
+}
+
+void TestListRun::walkedList()
+{
+    const QString root = layWalkTree(m_folder->filePath("tree"));
+    m_host.directories = {root + "*.txt", m_music};
+    m_host.listing.recurse = true;
+    m_host.options.totalDirs = 2;
+    m_host.body = "%filenumber %directory|%filename %filesizeB";
+    INI::WriteIni("Header", "Header", "%directory %totaldirs", m_host.theme);
+    INI::WriteIni("Footer", "Footer", "%directory %filenumber %filesizeTotalB", m_host.theme);
+    ListRun run(m_host, m_info);
+    run.run();
+    // Every file sees the folder that holds it; header and footer see the rows.
+    const QByteArray r = root.toUtf8();
+    const QByteArray m = m_music.toUtf8();
+    QCOMPARE(m_folder->read("list.txt"), QByteArray(r +
+                                                    "*.txt 2\r\n"
+                                                    "001 " +
+                                                    r +
+                                                    "|A.txt 1b\r\n"
+                                                    "002 " +
+                                                    r +
+                                                    "|b.txt 3b\r\n"
+                                                    "003 " +
+                                                    r +
+                                                    ".dotdir/|dotted.txt 2b\r\n"
+                                                    "004 " +
+                                                    r +
+                                                    "locked/|secret.txt 4b\r\n"
+                                                    "005 " +
+                                                    r +
+                                                    "sub/|inner.txt 5b\r\n"
+                                                    "006 " +
+                                                    r +
+                                                    "sub/deeper/|deep.txt 6b\r\n"
+                                                    "007 " +
+                                                    r +
+                                                    "Zed/|z.TXT 7b\r\n"
+                                                    "008 " +
+                                                    m +
+                                                    "|.hidden 0b\r\n"
+                                                    "009 " +
+                                                    m +
+                                                    "|A.txt 5b\r\n"
+                                                    "010 " +
+                                                    m +
+                                                    "|b.txt 1,536b\r\n"
+                                                    "011 " +
+                                                    m + "sub/|inner.txt 10b\r\n" + m + " 011 1,579\r\n"));
+    QCOMPARE(m_host.statuses.value(1), QString("Creating list from 0/11 files..."));
+    QCOMPARE(m_host.progressLines.last(), QString("Creating list from file 11/11"));
+    QCOMPARE(run.errors(), 0);
+    QCOMPARE(m_host.directoriesSeen.last(), m_music);
+}
+
+void TestListRun::walkWithAnUnreadableFolder()
+{
+    const QString root = layWalkTree(m_folder->filePath("tree"));
+    m_host.directories = {root};
+    m_host.listing = {true, SortOrder::Size, true};
+    m_host.header = m_host.footer = false;
+    m_host.body = "%filename";
+    {
+        const Unreadable lock(m_folder->filePath("tree"));
+        ListRun run(m_host, m_info);
+        run.run();
+        QCOMPARE(run.errors(), 1);
+    }
+    // Largest first inside each folder (names break the tie, reversed too); the locked folder is
+    // skipped, counted and named.
+    QCOMPARE(m_folder->read("list.txt"),
+             QByteArray("linkToFile\r\nb.txt\r\nA.txt\r\n.hidden\r\nz.TXT\r\ninner.txt\r\ndeep.txt\r\n"
+                        "dotted.txt\r\n"));
+    QCOMPARE(m_host.statuses.value(1), QString("Creating list from 0/8 files..."));
+    QCOMPARE(m_host.statuses.last(),
+             "List created, with 1 error(s) encountered... Could not read " + root + "locked/.");
+    QCOMPARE(m_host.foldersNotRead, QStringList{root + "locked/ (Permission denied)"});
+}
+
+void TestListRun::stopWhileCountingWritesNothing()
+{
+    const QString root = layWalkTree(m_folder->filePath("tree"));
+    m_host.directories = {root, root};
+    m_host.listing.recurse = true;
+    m_host.onStopAsked = [] { return true; };
+    ListRun run(m_host, m_info);
+    run.run();
+    QVERIFY(!m_folder->exists("list.txt"));
+    QCOMPARE(m_host.statuses, (QStringList{"Counting files...", "List creation aborted by user..."}));
+    QVERIFY(m_host.runStates.isEmpty());
+    QCOMPARE(m_host.yields, 0);
+}
+
+void TestListRun::stopWhileListingDeletesThePartialList()
+{
+    const QString dir = m_folder->mkdir("many");
+    for (int i = 0; i < 20000; ++i)
+        m_folder->write("many/f" + QString::number(i), "");
+    m_host.directories = {m_music, dir + '/'};
+    m_host.deleteAnswer = true;
+    // Asked while counting (a few times) and then while the second folder is read.
+    int asked = 0;
+    bool pastMusic = false;
+    m_host.onYield = [&](int yields) { pastMusic = yields >= 3; };
+    m_host.onStopAsked = [&] { return ++asked > 0 && pastMusic; };
+    ListRun run(m_host, m_info);
+    run.run();
+    QCOMPARE(m_host.yields, 3);
+    QCOMPARE(m_host.questions, 1);
+    QVERIFY(!m_folder->exists("list.txt"));
+    QCOMPARE(m_host.statuses.last(), QString("List creation aborted by user..."));
+    QCOMPARE(m_host.runStates, (QStringList{"Abort", "Create List"}));
 }
 
 QTEST_GUILESS_MAIN(TestListRun)

@@ -232,7 +232,7 @@ void TestMalformed::nulInAPathNamesNothing()
     QCOMPARE(listDirectoryEntry(entry), QList<QByteArray>());
     QCOMPARE(countDirectoryEntry(entry), qint64(0));
     QCOMPARE(fileLength(path), std::nullopt);
-    QCOMPARE(EntryMeasurer(QFile::encodeName(entry)).length("f"), std::nullopt);
+    QCOMPARE(countDirectoryEntry(entry, ListingOptions{true, SortOrder::Name, false}), qint64(0));
 }
 
 void TestMalformed::megabyteTemplate_data()

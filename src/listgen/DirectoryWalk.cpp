@@ -1,0 +1,277 @@
+// Reading folders straight from getdents64, measuring their files with one statx each, and the
+// depth-first walk over a row's tree.
+
+#include "DirectoryWalk.h"
+
+#include "DirectoryListing.h"
+
+#include <atomic>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kDirentBuffer = 256 * 1024;
+constexpr qsizetype kStopInterval = 4096; // names between two looks at stop()
+// A folder this large is measured by a few threads, each placing its results by index.
+constexpr qsizetype kThreadedMeasure = 16384;
+constexpr unsigned kMeasureThreads = 4;
+
+QByteArrayView lastComponent(const QByteArray& bytes)
+{
+    return QByteArrayView(bytes).sliced(bytes.lastIndexOf('/') + 1);
+}
+
+int openFolder(const QByteArray& path, bool top)
+{
+    // The row's own folder may be reached through a link; a subfolder never is.
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (top ? 0 : O_NOFOLLOW);
+    return ::open(path.isEmpty() ? "." : path.constData(), flags);
+}
+
+bool leadsToFolder(int folder, const char* name)
+{
+    struct stat st;
+    return ::fstatat(folder, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+enum class Kind { File, Subfolder, Skip };
+
+// Everything that is not a folder is a file; a link to a folder is neither.
+Kind kindOf(int folder, const char* name, unsigned char type)
+{
+    switch (type) {
+    case DT_DIR:
+        return Kind::Subfolder;
+    case DT_LNK:
+        return leadsToFolder(folder, name) ? Kind::Skip : Kind::File;
+    case DT_UNKNOWN: {
+        struct stat st;
+        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return Kind::File;
+        if (S_ISDIR(st.st_mode))
+            return Kind::Subfolder;
+        if (S_ISLNK(st.st_mode) && leadsToFolder(folder, name))
+            return Kind::Skip;
+        return Kind::File;
+    }
+    default:
+        return Kind::File;
+    }
+}
+
+void measureRange(int folder, FolderEntries& files, qsizetype from, qsizetype to,
+                  const std::atomic<bool>& cancel)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if ((i - from) % 1024 == 0 && cancel.load(std::memory_order_relaxed))
+            return;
+        FolderEntries::Item& item = files.item(i);
+        struct statx stx;
+        // The length and the time of change of what the name leads to, in one call.
+        if (::statx(folder, files.name(i).data(), AT_STATX_SYNC_AS_STAT,
+                    STATX_TYPE | STATX_SIZE | STATX_MTIME, &stx) == 0 &&
+            !S_ISDIR(stx.stx_mode)) {
+            item.size = qint64(stx.stx_size);
+            item.modified = qint64(stx.stx_mtime.tv_sec) * 1000000000 + stx.stx_mtime.tv_nsec;
+        } else {
+            item.size = FolderEntries::kUnmeasured;
+            item.modified = 0;
+        }
+    }
+}
+
+} // namespace
+
+struct DirectoryWalk::Level {
+    FolderEntries folders; // in walking order
+    qsizetype next = 0;
+    qsizetype pathLength = 0; // m_path of this level's folder
+};
+
+DirectoryWalk::DirectoryWalk(const QString& entry, const ListingOptions& options, StopCheck stop)
+    : m_options(options), m_stop(std::move(stop)), m_pattern(lastComponent(entry.toUtf8()))
+{
+    // The system would read the path only up to a NUL and list a folder nobody named.
+    m_valid = !entry.isEmpty() && !entry.contains(QChar(0));
+    const QByteArray bytes = entry.toUtf8();
+    m_path = entryFolder(bytes);
+    m_rowFolderLength = m_path.size();
+}
+
+DirectoryWalk::~DirectoryWalk() = default;
+
+bool DirectoryWalk::shouldStop()
+{
+    if (!m_stopped && m_stop && m_stop())
+        m_stopped = true;
+    return m_stopped;
+}
+
+bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
+{
+    if (shouldStop())
+        return false;
+    const int folder = openFolder(m_path, top);
+    if (folder < 0) {
+        if (!top && m_onUnreadable && mode == Mode::List)
+            m_onUnreadable(m_path, errno);
+        return false;
+    }
+    FolderEntries& files = m_read.files;
+    FolderEntries& subfolders = m_read.folders;
+    files.clear();
+    subfolders.clear();
+
+    bool ok = true;
+    int readError = 0;
+    if (top && m_given) {
+        std::swap(m_read, *m_given);
+        m_given.reset();
+    } else {
+        // One buffer for every folder of the walk; a large one reads a big folder in few calls.
+        static thread_local std::unique_ptr<char[]> buffer(new char[kDirentBuffer]);
+        qsizetype seen = 0;
+        for (;;) {
+            const ssize_t got = ::getdents64(folder, buffer.get(), kDirentBuffer);
+            if (got < 0) {
+                ok = false;
+                readError = errno;
+                break;
+            }
+            if (got == 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const dirent64*>(buffer.get() + at);
+                at += e->d_reclen;
+                const char* name = e->d_name;
+                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                    continue;
+                if (++seen % kStopInterval == 0 && shouldStop())
+                    break;
+                const QByteArrayView view(name);
+                const Kind kind = kindOf(folder, name, e->d_type);
+                if (kind == Kind::Subfolder && m_options.recurse)
+                    subfolders.add(view);
+                else if (kind == Kind::File && m_pattern.matches(view)) {
+                    if (mode == Mode::Count && !top)
+                        ++*counted;
+                    else
+                        files.add(view);
+                }
+            }
+            if (m_stopped)
+                break;
+        }
+    }
+    if (mode == Mode::Count) {
+        if (top)
+            *counted += files.size();
+    } else if (ok && !m_stopped) {
+        const qsizetype n = files.size();
+        std::atomic<bool> cancel = false;
+        if (n >= kThreadedMeasure) {
+            std::vector<std::thread> helpers;
+            const qsizetype slice = (n + kMeasureThreads - 1) / kMeasureThreads;
+            for (unsigned t = 1; t < kMeasureThreads; ++t)
+                helpers.emplace_back(measureRange, folder, std::ref(files), std::min(n, slice * t),
+                                     std::min(n, slice * (t + 1)), std::cref(cancel));
+            // This thread measures the first slice and is the one that asks stop().
+            for (qsizetype at = 0; at < slice && !m_stopped; at += kStopInterval) {
+                measureRange(folder, files, at, std::min(slice, at + kStopInterval), cancel);
+                if (shouldStop())
+                    cancel = true;
+            }
+            for (std::thread& helper : helpers)
+                helper.join();
+        } else {
+            measureRange(folder, files, 0, n, cancel);
+        }
+        if (!m_stopped && !files.sort(m_options.order, m_options.descending, [this] { return shouldStop(); }))
+            m_stopped = true;
+    }
+    ::close(folder);
+    if (!ok) {
+        if (!top && m_onUnreadable && mode == Mode::List)
+            m_onUnreadable(m_path, readError);
+        files.clear();
+        return false;
+    }
+    if (m_stopped)
+        return false;
+
+    if (m_options.recurse && !subfolders.isEmpty()) {
+        // Subfolders go by name (by natural name when that order is chosen), reversed when the
+        // order is descending.
+        const SortOrder folderOrder =
+            m_options.order == SortOrder::NaturalName ? SortOrder::NaturalName : SortOrder::Name;
+        if (!subfolders.sort(folderOrder, m_options.descending, [this] { return shouldStop(); })) {
+            m_stopped = true;
+            return false;
+        }
+        Level level;
+        std::swap(level.folders, subfolders);
+        level.pathLength = m_path.size();
+        m_levels.push_back(std::move(level));
+    }
+    return true;
+}
+
+bool DirectoryWalk::nextFolder()
+{
+    if (!m_valid || m_stopped)
+        return false;
+    if (!m_started) {
+        m_started = true;
+        if (enter(true, Mode::List, nullptr) && !m_read.files.isEmpty())
+            return true;
+    }
+    while (!m_levels.empty() && !m_stopped) {
+        Level& level = m_levels.back();
+        if (level.next == level.folders.size()) {
+            m_levels.pop_back();
+            continue;
+        }
+        const QByteArrayView name = level.folders.name(level.next++);
+        m_path.truncate(level.pathLength);
+        m_path.append(name.data(), name.size());
+        m_path.append('/');
+        // enter() may push a level and so move the one referred to above.
+        if (enter(false, Mode::List, nullptr) && !m_read.files.isEmpty())
+            return true;
+    }
+    m_read.files.clear();
+    return false;
+}
+
+qint64 DirectoryWalk::count(std::unique_ptr<FolderRead>* keepTop)
+{
+    qint64 counted = 0;
+    if (!m_valid)
+        return 0;
+    if (enter(true, Mode::Count, &counted) && keepTop) {
+        auto kept = std::make_unique<FolderRead>();
+        kept->files = std::move(m_read.files);
+        if (!m_levels.empty())
+            kept->folders = m_levels.front().folders;
+        *keepTop = std::move(kept);
+    }
+    // The top folder's subfolders were taken into a level; read them below without keeping names.
+    while (!m_levels.empty() && !m_stopped) {
+        Level& level = m_levels.back();
+        if (level.next == level.folders.size()) {
+            m_levels.pop_back();
+            continue;
+        }
+        const QByteArrayView name = level.folders.name(level.next++);
+        m_path.truncate(level.pathLength);
+        m_path.append(name.data(), name.size());
+        m_path.append('/');
+        enter(false, Mode::Count, &counted);
+    }
+    return counted;
+}

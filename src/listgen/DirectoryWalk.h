@@ -1,0 +1,75 @@
+#pragma once
+// One row of the directory list, listed as the run lists it. The row's folder part names the
+// folder, its last component the files (NamePattern). Without recursion that folder alone is
+// listed. With it, the walk goes depth first: a folder's files, then each subfolder in name
+// order. Links to folders are neither listed nor followed, so a link loop ends; dot folders are
+// walked as dot files are listed. Only the folders on the current path are held.
+
+#include "FolderEntries.h"
+#include "ListingOptions.h"
+#include "NamePattern.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// What reading one folder gave: its files (matching the pattern) and its real subfolders.
+struct FolderRead {
+    FolderEntries files;
+    FolderEntries folders;
+};
+
+class DirectoryWalk {
+public:
+    DirectoryWalk(const QString& entry, const ListingOptions& options, StopCheck stop = {});
+    ~DirectoryWalk();
+    DirectoryWalk(const DirectoryWalk&) = delete;
+    DirectoryWalk& operator=(const DirectoryWalk&) = delete;
+
+    // Called for every subfolder that cannot be read, with its path (ending in "/") and errno;
+    // the walk goes on without it. The row's own folder failing gives no files and no call.
+    void setUnreadableFolderHandler(std::function<void(const QByteArray& path, int error)> handler)
+    {
+        m_onUnreadable = std::move(handler);
+    }
+    // Hands over the row's own folder as an earlier count read it, so it is not read again.
+    void useTopFolder(std::unique_ptr<FolderRead> read) { m_given = std::move(read); }
+
+    // Moves to the next folder that has files to list, measured and in order. False at the end,
+    // or when stop() asked the walk to end (stopped() then says so).
+    bool nextFolder();
+    const FolderEntries& files() const { return m_read.files; }
+    // The folder of files(): the row's folder part, and below it the subfolders' names, each
+    // followed by "/". Empty only for a row without a folder part at the top of its walk.
+    const QByteArray& folderPath() const { return m_path; }
+    // The part of folderPath() below the row's folder ("" at the top, then "sub/", "sub/deeper/").
+    QByteArrayView relativeFolder() const { return QByteArrayView(m_path).sliced(m_rowFolderLength); }
+
+    // The number of files the whole walk gives, without measuring or ordering anything. When
+    // keepTop is given, it receives the row's own folder as read, for useTopFolder.
+    qint64 count(std::unique_ptr<FolderRead>* keepTop = nullptr);
+
+    bool stopped() const { return m_stopped; }
+
+private:
+    struct Level;
+    enum class Mode { List, Count };
+    // Reads the folder at m_path into m_read; pushes its subfolders when walking.
+    bool enter(bool top, Mode mode, qint64* counted);
+    bool shouldStop();
+
+    ListingOptions m_options;
+    StopCheck m_stop;
+    std::function<void(const QByteArray&, int)> m_onUnreadable;
+    bool m_valid = false;
+    bool m_started = false;
+    bool m_stopped = false;
+    QByteArray m_path;
+    qsizetype m_rowFolderLength = 0;
+    NamePattern m_pattern;
+    FolderRead m_read;
+    std::unique_ptr<FolderRead> m_given;
+    std::vector<Level> m_levels;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// A growing array of plain values in pages of its own, grown with mremap: growing moves no
+// bytes and never holds the old and the new block at once, and freeing gives the pages back.
+// For the names of very large folders, where a vector's doubling copy would set the peak.
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <sys/mman.h>
+#include <type_traits>
+#include <utility>
+
+template <typename T> class MappedArray {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    MappedArray() = default;
+    ~MappedArray() { release(); }
+    MappedArray(MappedArray&& other) noexcept { swap(other); }
+    MappedArray& operator=(MappedArray&& other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    MappedArray(const MappedArray& other) { append(other.data(), other.size()); }
+    MappedArray& operator=(const MappedArray& other)
+    {
+        if (this != &other) {
+            m_size = 0;
+            append(other.data(), other.size());
+        }
+        return *this;
+    }
+
+    void swap(MappedArray& other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+    }
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T* data() { return m_data; }
+    const T* data() const { return m_data; }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    T* begin() { return m_data; }
+    T* end() { return m_data + m_size; }
+
+    void clear() { m_size = 0; } // keeps the pages for the next use
+    void push_back(const T& value)
+    {
+        if (m_size == m_capacity)
+            grow(m_size + 1);
+        m_data[m_size++] = value;
+    }
+    void append(const T* values, size_t count)
+    {
+        if (count == 0)
+            return;
+        if (m_size + count > m_capacity)
+            grow(m_size + count);
+        std::memcpy(static_cast<void*>(m_data + m_size), values, count * sizeof(T));
+        m_size += count;
+    }
+
+private:
+    static constexpr size_t kFirstBytes = 64 * 1024;
+
+    void grow(size_t needed)
+    {
+        size_t bytes = m_capacity ? m_capacity * sizeof(T) : kFirstBytes;
+        while (bytes < needed * sizeof(T))
+            bytes *= 2;
+        void* block =
+            m_data ? ::mremap(m_data, m_capacity * sizeof(T), bytes, MREMAP_MAYMOVE)
+                   : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            throw std::bad_alloc();
+        m_data = static_cast<T*>(block);
+        m_capacity = bytes / sizeof(T);
+    }
+    void release()
+    {
+        if (m_data)
+            ::munmap(m_data, m_capacity * sizeof(T));
+        m_data = nullptr;
+        m_size = m_capacity = 0;
+    }
+
+    T* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
