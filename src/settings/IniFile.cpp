@@ -3,6 +3,7 @@
 #include "IniFile.h"
 
 #include "AtomicFile.h"
+#include "ProfileLock.h"
 #include "TextDecoding.h"
 
 #include <QCoreApplication>
@@ -234,6 +235,8 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
         return fail(
             QCoreApplication::translate("IniFile", "a key name starting with \"[\" cannot go with \"]\""));
 
+    // Held from the read to the rename, so no other writer's change falls between them.
+    const ProfileLock lock(file);
     QByteArray raw;
     QString reason;
     const ReadResult read = readProfileBytes(file, raw, &reason);

@@ -17,9 +17,10 @@ QString ReadIni(const QString& section, const QString& key, const QString& def, 
 QString ReadIniWhole(const QString& section, const QString& key, const QString& def, const QString& file);
 
 // Stores value under key in section, replacing the key in place or adding it at the end of its
-// section (a new section at the end of the file). The file is replaced atomically; no folder is
-// created. Returns false, with a short reason in error when given, when the write failed.
-// Every line break in a name or the value is stored as "¬"; a value starting or ending with a blank
+// section (a new section at the end of the file). The file is replaced atomically, under an
+// advisory lock from the read to the rename, so that concurrent writers of other keys keep
+// theirs; no folder is created. Returns false, with a short reason in error when given, when the write
+// failed. Every line break in a name or the value is stored as "¬"; a value starting or ending with a blank
 // or a quote is written in double quotes, so it reads back exactly. Names that could not be read
 // back (a section holding "]"; a key holding "=" or starting with ";"; a key starting with "["
 // whose line would hold a "]") are refused. The rest of the file is kept line for line, written as UTF-8 with

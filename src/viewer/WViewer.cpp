@@ -178,7 +178,7 @@ void WViewer::closeEvent(QCloseEvent* event)
 bool WViewer::save(QString* error) const
 {
     const QString text = editorTextWithCrLf(txtView) + QLatin1String("\r\n");
-    return writeFileAtomically(m_filePath, text.toUtf8(), error);
+    return writeFileKeepingItsPlace(m_filePath, text.toUtf8(), error);
 }
 
 void WViewer::writePosition() const

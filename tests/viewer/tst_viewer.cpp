@@ -1,7 +1,9 @@
 // Tests of the list viewer: loading, the modified mark, closing with and without saving, layout.
 
 #include "IniFile.h"
+#include "ReplacingFile.h"
 #include "ScriptedDialogs.h"
+#include "SmallFileSystem.h"
 #include "TestFolder.h"
 #include "WViewer.h"
 
@@ -13,7 +15,11 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestViewer : public QObject {
     Q_OBJECT
@@ -34,6 +40,9 @@ private Q_SLOTS:
     void closeModified();
     void failedSaveKeepsViewerOpen_data();
     void failedSaveKeepsViewerOpen();
+    void saveOnFullDiskKeepsListAndText_data();
+    void saveOnFullDiskKeepsListAndText();
+    void saveKeepsHardLinks();
     void nextViewTextAfterCloseCreatesNewViewer();
     void textBoxFollowsWindowSize_data();
     void textBoxFollowsWindowSize();
@@ -297,6 +306,66 @@ void TestViewer::failedSaveKeepsViewerOpen()
     QVERIFY(viewer->close());
     QCOMPARE(m_folder->read("out/list.txt"), QByteArray("keep meold\r\n\r\n"));
     QVERIFY(!WViewer::instance());
+}
+
+void TestViewer::saveOnFullDiskKeepsListAndText_data()
+{
+    QTest::addColumn<bool>("realDisk");
+    QTest::newRow("small full file system") << true;
+    QTest::newRow("write fails for want of space") << false;
+}
+
+void TestViewer::saveOnFullDiskKeepsListAndText()
+{
+    QFETCH(bool, realDisk);
+    SmallFileSystem disk;
+    if (realDisk && !disk.isMounted())
+        QSKIP(qPrintable(disk.whyNotMounted()));
+    const QByteArray old = QByteArray("a line of the list\r\n").repeated(2227 / 20) + QByteArray(7, 'x');
+    const QString path = realDisk ? disk.filePath("list.txt") : m_folder->filePath("list.txt");
+    writeWholeFile(path, old);
+    WViewer* viewer = WViewer::ViewText(folder(), path);
+    typeText(viewer, "an edit");
+    const QString text = viewer->txtView->toPlainText();
+    if (realDisk)
+        disk.fill();
+    else
+        WriteFaults::injectForTesting(WriteFaults::Step::Write, ENOSPC);
+
+    m_dialogs->yesNoAnswers.enqueue(true);
+    const bool closed = viewer->close();
+    WriteFaults::injectForTesting(WriteFaults::Step::Write, 0);
+    QVERIFY(!closed);
+    QCOMPARE(m_dialogs->count("warn"), 1);
+    QVERIFY2(m_dialogs->calls.last().text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+             qPrintable(m_dialogs->calls.last().text));
+    QCOMPARE(readWholeFile(path), old);
+    QVERIFY(viewer->isVisible());
+    QVERIFY(viewer->isModified());
+    QVERIFY(viewer->windowTitle().endsWith(" - *MODIFIED*"));
+    QCOMPARE(viewer->txtView->toPlainText(), text);
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).filter("list.txt").size(), 1);
+
+    // Room again: the same close saves the text.
+    disk.unfill();
+    m_dialogs->yesNoAnswers.enqueue(true);
+    QVERIFY(viewer->close());
+    QCOMPARE(readWholeFile(path), "an edit" + old + "\r\n");
+}
+
+void TestViewer::saveKeepsHardLinks()
+{
+    const QString path = m_folder->write("list.txt", "old\r\n");
+    const QString other = m_folder->filePath("same list.txt");
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    WViewer* viewer = WViewer::ViewText(folder(), path);
+    typeText(viewer, "new ");
+    m_dialogs->yesNoAnswers.enqueue(true);
+    QVERIFY(viewer->close());
+    QCOMPARE(readWholeFile(other), QByteArray("new old\r\n\r\n"));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_nlink, nlink_t(2));
 }
 
 void TestViewer::nextViewTextAfterCloseCreatesNewViewer()
