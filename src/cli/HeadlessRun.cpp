@@ -6,41 +6,54 @@
 #include "FileInfo.h"
 #include "ListRun.h"
 #include "RunHost.h"
+#include "TemporaryFiles.h"
 
 #include <QElapsedTimer>
 #include <csignal>
+#include <cstring>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
 
-volatile std::sig_atomic_t pendingSignal = 0;
+// What the signal handler prints: prepared beforehand, since a handler may not allocate.
+char interruptMessage[128] = {};
+std::size_t interruptMessageLength = 0;
 
+// SIGINT, SIGTERM and SIGHUP end the program at once, in whatever it is doing (counting,
+// sorting, writing, waiting on a pipe): the temporary list is removed, so the previous list
+// stays as it was. Only async-signal-safe calls here.
 extern "C" void onSignal(int signal)
 {
-    pendingSignal = signal;
+    TemporaryFiles::removeAllInUse();
+    if (interruptMessageLength > 0 && ::write(STDERR_FILENO, interruptMessage, interruptMessageLength) < 0) {
+        // Nothing more can be done about a message that cannot be written.
+    }
+    ::_exit(128 + signal);
 }
 
-// Catches SIGINT and SIGTERM for the length of a run, so the run can stop at the next file.
+// Catches the signals for the length of a run.
 class SignalGuard {
 public:
-    SignalGuard()
+    explicit SignalGuard(const QByteArray& message)
     {
-        pendingSignal = 0;
+        interruptMessageLength = std::size_t(qMin<qsizetype>(message.size(), sizeof interruptMessage));
+        std::memcpy(interruptMessage, message.constData(), interruptMessageLength);
         struct sigaction action = {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_oldInt);
-        sigaction(SIGTERM, &action, &m_oldTerm);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &action, &m_old[i]);
     }
     ~SignalGuard()
     {
-        sigaction(SIGINT, &m_oldInt, nullptr);
-        sigaction(SIGTERM, &m_oldTerm, nullptr);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &m_old[i], nullptr);
     }
 
 private:
-    struct sigaction m_oldInt = {};
-    struct sigaction m_oldTerm = {};
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_old[std::size(kSignals)] = {};
 };
 
 void printLine(std::FILE* err, const QString& text)
@@ -54,7 +67,6 @@ public:
         : m_values(values), m_err(err), m_quiet(quiet), m_terminal(isatty(fileno(err)) == 1)
     {}
 
-    void setRun(ListRun* run) { m_run = run; }
     const QString& lastStatus() const { return m_lastStatus; }
 
     void status(const QString& text) override
@@ -69,13 +81,8 @@ public:
         return !m_quiet && m_terminal && (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= 16);
     }
     void progress(const QString& text) override { showProgress(text); }
-    void yieldToEvents() override
-    {
-        // An interrupted run stops at the next file and takes its partial list with it.
-        if (pendingSignal != 0 && m_run)
-            m_run->abort();
-    }
-    bool stopRequested() override { return pendingSignal != 0; }
+    // A signal ends the program from its handler, in whatever phase the run is.
+    void yieldToEvents() override {}
     void folderNotRead(const QString& folder, const QString& reason) override
     {
         finishProgress();
@@ -126,7 +133,6 @@ private:
     bool m_terminal;
     bool m_progressShown = false;
     bool m_finished = false;
-    ListRun* m_run = nullptr;
     QString m_lastStatus;
     QElapsedTimer m_lastPaint;
 };
@@ -178,19 +184,17 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
     if (!applyControlOptions(values, controls, &error))
         return badArguments(err, error);
 
-    const SignalGuard signals;
+    // A progress line in place on a terminal is cleared first.
+    const QByteArray interrupted = request.quiet ? QByteArray()
+                                                 : (isatty(fileno(err)) == 1 ? "\r\x1b[K" : "") +
+                                                       QByteArray("List creation interrupted...\n");
+    const SignalGuard signals(interrupted);
     HeadlessHost host(values, err, request.quiet);
     FileInfo fileInfo;
     ListRun run(host, fileInfo);
-    host.setRun(&run);
     run.run();
     host.finishProgress();
 
-    if (pendingSignal != 0) {
-        if (!request.quiet)
-            printLine(err, host.lastStatus());
-        return 128 + int(pendingSignal);
-    }
     const bool failed = !run.writeError().isEmpty();
     if (!request.quiet || failed || run.errors() > 0)
         printLine(err, host.lastStatus());

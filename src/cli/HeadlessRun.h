@@ -14,5 +14,6 @@ enum ExitStatus {
 };
 
 // Carries out request on the program folder, writing its status lines to err. Returns the exit
-// status; 128 + the signal's number when SIGINT or SIGTERM stopped the run.
+// status. SIGINT, SIGTERM or SIGHUP during the run end the program at once with 128 + the
+// signal's number, removing the temporary list, so the previous list stays as it was.
 int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folder, std::FILE* err);

@@ -3,8 +3,9 @@
 // folder; an entry whose last component holds "*" or "?" lists the matching files (letter case
 // ignored; "*.*" means every file); an entry naming a file lists that file; an entry naming a
 // directory without the "/" yields nothing. Subdirectories (and links to them) are not listed,
-// dot files are. Names come as the file system's bytes, in the chosen order. The run walks rows
-// through DirectoryWalk; these are its plain forms.
+// dot files are, except the program's temporary files (a list or a theme being written). Names come as the
+// file system's bytes, in the chosen order. The run walks rows through DirectoryWalk; these are its plain
+// forms.
 
 #include "ListingOptions.h"
 

@@ -4,6 +4,7 @@
 #include "DirectoryWalk.h"
 
 #include "DirectoryListing.h"
+#include "TemporaryFiles.h"
 
 #include <atomic>
 #include <cerrno>
@@ -157,7 +158,9 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
                 const Kind kind = kindOf(folder, name, e->d_type);
                 if (kind == Kind::Subfolder && m_options.recurse)
                     subfolders.add(view);
-                else if (kind == Kind::File && m_pattern.matches(view)) {
+                // A list being written beside the listed files is not one of them.
+                else if (kind == Kind::File && m_pattern.matches(view) &&
+                         !TemporaryFiles::isTemporaryName(view)) {
                     if (mode == Mode::Count && !top)
                         ++*counted;
                     else

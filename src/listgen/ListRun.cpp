@@ -3,10 +3,10 @@
 #include "ListRun.h"
 
 #include "DirectoryWalk.h"
+#include "ReplacingFile.h"
 #include "RunHost.h"
 #include "VarFormat.h"
 
-#include <QFile>
 #include <QStringEncoder>
 #include <cstring>
 
@@ -24,12 +24,14 @@ struct ListRun::State {
     bool running = false;
     bool aborted = false;
     QString outputName;
-    QFile output;
+    // The list is written into a temporary file beside it and takes the list's name only when
+    // it is complete (or kept on abort), so an interrupted run leaves the previous list whole.
+    std::unique_ptr<ReplacingFile> output;
     QByteArray buffer; // written blocks not yet handed to the file
 
     bool flush()
     {
-        const bool ok = buffer.isEmpty() || !output.isOpen() || output.write(buffer) == buffer.size();
+        const bool ok = buffer.isEmpty() || !output || !output->isOpen() || output->write(buffer);
         buffer.clear();
         return ok;
     }
@@ -45,10 +47,11 @@ ListRun::ListRun(RunHost& host, FileInfo& fileInfo) : m_host(host), m_expander(f
 ListRun::~ListRun()
 {
     m_kept.reset();
+    // A run that nobody ended leaves the previous list as it was.
     if (m_state) {
         m_state->aborted = true;
-        m_state->flush();
-        m_state->output.close();
+        if (m_state->output)
+            m_state->output->discard();
     }
 }
 
@@ -124,17 +127,17 @@ void ListRun::run()
     QString currentDirectory = directoryCount > 0 ? m_host.directoryEntry(0) : QString();
     m_host.setCurrentDirectory(currentDirectory);
 
-    state->output.setFileName(state->outputName);
-    if (state->outputName.isEmpty() || !state->output.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        m_writeError = state->outputName.isEmpty() ? QStringLiteral("no file name was given")
-                                                   : state->output.errorString();
+    // Leftovers of a run into this list that was killed are removed on the way.
+    state->output = std::make_unique<ReplacingFile>(state->outputName);
+    if (!state->output->open(ReplacingFile::Leftovers::Remove))
+        m_writeError = state->output->errorString();
     // Blocks are encoded into one buffer that goes to the file in large writes.
     QByteArray& buffer = state->buffer;
     buffer.reserve(kBufferSize);
     QStringEncoder utf8(QStringEncoder::Utf8);
     auto flush = [&] {
         if (!state->flush() && m_writeError.isEmpty())
-            m_writeError = state->output.errorString();
+            m_writeError = state->output->errorString();
     };
     auto write = [&](const QString& block) {
         if (!m_writeError.isEmpty())
@@ -231,13 +234,8 @@ void ListRun::run()
     }
 
     flush();
-    if (state->output.isOpen()) {
-        if (!state->output.flush() && m_writeError.isEmpty())
-            m_writeError = state->output.errorString();
-        state->output.close();
-        if (state->output.error() != QFileDevice::NoError && m_writeError.isEmpty())
-            m_writeError = state->output.errorString();
-    }
+    if (state->output->isOpen() && !state->output->commit() && m_writeError.isEmpty())
+        m_writeError = state->output->errorString();
     state->running = false;
     m_host.runStateChanged(false);
     if (!m_writeError.isEmpty()) {
@@ -267,10 +265,17 @@ void ListRun::abort()
     state->running = false;
     state->aborted = true;
     m_host.runStateChanged(false);
-    // The partial list keeps every block written so far.
-    state->flush();
-    state->output.close();
     m_host.status(QStringLiteral("List creation aborted by user..."));
-    if (m_host.confirmDeletePartialList())
-        QFile::remove(state->outputName);
+    if (!state->output)
+        return;
+    // Yes: the partial list goes, and the previous list is still there as it was.
+    if (m_host.confirmDeletePartialList()) {
+        state->output->discard();
+        return;
+    }
+    // No: the partial list, with every block written so far, takes the list's name.
+    state->flush();
+    if (state->output->isOpen() && !state->output->commit())
+        m_host.status(QStringLiteral("The partial list could not be kept at ") + state->outputName +
+                      QStringLiteral(" (") + state->output->errorString() + QStringLiteral(")."));
 }

@@ -67,7 +67,7 @@ void ReplacingFile::closeDescriptor()
     m_fd = -1;
 }
 
-bool ReplacingFile::open()
+bool ReplacingFile::open(Leftovers leftovers)
 {
     m_failed = false;
     m_errno = 0;
@@ -83,6 +83,8 @@ bool ReplacingFile::open()
         return m_fd >= 0 || fail(m_error);
     }
 
+    if (leftovers == Leftovers::Remove)
+        TemporaryFiles::removeStrays(m_target);
     // Created with the old file's permissions, so the replacement is the same file to its users.
     const mode_t mode = target.kind == FileTarget::Kind::Regular ? (target.mode & 07777) : 0666;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {

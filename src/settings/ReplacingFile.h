@@ -17,9 +17,11 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
+    enum class Leftovers { Keep, Remove };
     // Refuses what cannot be replaced: an empty name, a missing folder, a read-only file, a
-    // pipe without a reader.
-    bool open();
+    // pipe without a reader. With Leftovers::Remove, temporary files of this file that a killed
+    // writer left behind are removed first.
+    bool open(Leftovers leftovers = Leftovers::Keep);
     // Writes all of bytes; after a failure every further write fails too.
     bool write(QByteArrayView bytes);
     // Syncs and closes the file and renames it over the old one. False when anything written

@@ -22,8 +22,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,7 +98,37 @@ void setControl(WMain& window, const QString& name, const QString& value)
 struct ProcessResult {
     int exitCode = -1;
     QByteArray err;
+    QByteArray out;
 };
+
+// The temporary lists being written beside a list (".NAME.XXXXXX.quorva-tmp").
+QStringList temporaryListsOf(const QString& list)
+{
+    const QFileInfo info(list);
+    return QDir(info.path()).entryList({"." + info.fileName() + ".*.quorva-tmp"}, QDir::Files | QDir::Hidden);
+}
+
+// Whether the process catches SIGINT and SIGTERM yet (its handlers are installed).
+bool catchesSignals(qint64 pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("SigCgt:"))
+            continue;
+        const quint64 caught = line.mid(7).trimmed().toULongLong(nullptr, 16);
+        return (caught & (1ull << (SIGINT - 1))) && (caught & (1ull << (SIGTERM - 1)));
+    }
+    return false;
+}
+
+// Bytes waiting in a pipe.
+int pendingBytes(int fd)
+{
+    int bytes = 0;
+    return ::ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
+}
 
 } // namespace
 
@@ -110,6 +145,8 @@ private Q_SLOTS:
     void programFolderUnchanged();
     void interrupted_data();
     void interrupted();
+    void pipeWithoutReaderFailsAtOnce();
+    void pipesAndStandardOutput();
     void parsing();
     void usageListsEveryControl();
     void designedDefaultsMatchTheWindow();
@@ -119,6 +156,7 @@ private:
     QString installProgram();
 
     std::unique_ptr<TestFolder> m_folder;
+    QTemporaryDir m_manyFiles; // a folder whose counting and sorting take a while, made once
 };
 
 void TestCommandLine::init()
@@ -220,7 +258,7 @@ ProcessResult TestCommandLine::runProgram(const QStringList& args)
     QProcess process;
     process.start(installProgram(), args);
     process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardError()};
+    return {process.exitCode(), process.readAllStandardError(), process.readAllStandardOutput()};
 }
 
 void TestCommandLine::exitStatus_data()
@@ -306,27 +344,115 @@ void TestCommandLine::programFolderUnchanged()
 void TestCommandLine::interrupted_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::newRow("SIGINT") << SIGINT;
-    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::addColumn<QString>("phase");
+    for (const auto& [name, signal] : {std::pair{"SIGINT", SIGINT}, std::pair{"SIGTERM", SIGTERM}}) {
+        QTest::addRow("%s at the start", name) << signal << "start";
+        QTest::addRow("%s while counting and sorting", name) << signal << "counting";
+        QTest::addRow("%s while writing", name) << signal << "writing";
+        QTest::addRow("%s while a pipe's reader waits", name) << signal << "pipe";
+    }
+    QTest::newRow("SIGHUP while writing") << int(SIGHUP) << "writing";
 }
 
 void TestCommandLine::interrupted()
 {
     QFETCH(int, signal);
-    for (int i = 0; i < 3000; ++i)
-        m_folder->write(QString("many/f%1").arg(i), "");
-    // A long body makes every file slow enough to interrupt the run part way through.
-    const QString body = QString("%filename ").repeated(4000);
-    const QString output = m_folder->filePath("out.txt");
+    QFETCH(QString, phase);
+    const QString program = installProgram();
+    QString dir = m_folder->filePath("many") + '/';
+    QString body = "%filename";
+    if (phase == "writing" || phase == "pipe") {
+        for (int i = 0; i < 3000; ++i)
+            m_folder->write(QString("many/f%1").arg(i), "");
+        // A long body makes every file slow enough to interrupt the run part way through.
+        body = QString("%filename ").repeated(4000);
+    } else {
+        if (!QFile::exists(m_manyFiles.filePath("last"))) {
+            for (int i = 0; i < 150000; ++i)
+                ::close(::creat(
+                    QFile::encodeName(m_manyFiles.filePath(QString("file %1").arg(i))).constData(), 0600));
+            writeWholeFile(m_manyFiles.filePath("last"), "");
+        }
+        dir = m_manyFiles.path() + '/';
+    }
+    const QByteArray previous = "the previous list\r\n";
+    QString output = m_folder->write("out.txt", previous);
+    int reader = -1;
+    if (phase == "pipe") {
+        output = m_folder->filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
+        reader = ::open(QFile::encodeName(output).constData(), O_RDONLY | O_NONBLOCK);
+    }
+
     QProcess process;
-    process.start(installProgram(), {"--create-list", "--dir", m_folder->filePath("many") + '/', "--output",
-                                     output, "--option", "txtBody=" + body});
+    process.start(program,
+                  {"--create-list", "--dir", dir, "--output", output, "--option", "txtBody=" + body});
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(output).size() > 0, 20000);
-    ::kill(pid_t(process.processId()), signal);
-    QVERIFY(process.waitForFinished(20000));
+    const qint64 pid = process.processId();
+    QVERIFY(pid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(catchesSignals(pid), 20000);
+    if (phase == "counting")
+        QTest::qWait(40); // the count and the sort of 150,000 names take longer than this
+    else if (phase == "writing")
+        QTRY_VERIFY_WITH_TIMEOUT(temporaryListsOf(output).size() == 1 &&
+                                     QFileInfo(m_folder->filePath(temporaryListsOf(output).value(0))).size() >
+                                         0,
+                                 20000);
+    else if (phase == "pipe") // the pipe is full and the program waits for its reader
+        QTRY_VERIFY_WITH_TIMEOUT(pendingBytes(reader) >= 4096, 20000);
+    QCOMPARE(process.state(), QProcess::Running);
+    ::kill(pid_t(pid), signal);
+    // The program ends at once; the bound is generous and only keeps a hang from stalling the suite.
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 128 + signal);
-    QVERIFY(!QFile::exists(output));
+    QVERIFY(process.readAllStandardError().contains("List creation interrupted..."));
+    if (reader >= 0)
+        ::close(reader);
+    else
+        QCOMPARE(m_folder->read("out.txt"), previous);
+    QCOMPARE(temporaryListsOf(m_folder->filePath("out.txt")), QStringList());
+}
+
+void TestCommandLine::pipeWithoutReaderFailsAtOnce()
+{
+    const QString pipe = m_folder->filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const ProcessResult result = runProgram({"--create-list", "--output", pipe});
+    QCOMPARE(result.exitCode, int(kExitFailure));
+    const QByteArray expected =
+        "The list could not be written to " + pipe.toUtf8() + " (no program is reading from the pipe).";
+    QVERIFY2(result.err.contains(expected), result.err.constData());
+    QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+}
+
+void TestCommandLine::pipesAndStandardOutput()
+{
+    const QString files = m_folder->filePath("files") + '/';
+    const ProcessResult toFile =
+        runProgram({"--create-list", "--quiet", "--dir", files, "--output", m_folder->filePath("file.txt")});
+    QCOMPARE(toFile.exitCode, 0);
+    const QByteArray list = m_folder->read("file.txt");
+    QVERIFY(list.contains("picture"));
+
+    // A program reading the pipe gets the whole list, written straight into the pipe.
+    const QString pipe = m_folder->filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    const ProcessResult toPipe = runProgram({"--create-list", "--quiet", "--dir", files, "--output", pipe});
+    QCOMPARE(toPipe.exitCode, 0);
+    QByteArray received(list.size() + 1, '\0');
+    QCOMPARE(::read(reader, received.data(), size_t(received.size())), ssize_t(list.size()));
+    ::close(reader);
+    QCOMPARE(received.left(list.size()), list);
+
+    // "/dev/stdout" is the program's own standard output, wherever it has been redirected.
+    const ProcessResult toStdout =
+        runProgram({"--create-list", "--quiet", "--dir", files, "--output", "/dev/stdout"});
+    QCOMPARE(toStdout.exitCode, 0);
+    QCOMPARE(toStdout.out, list);
+    QCOMPARE(temporaryListsOf(m_folder->filePath("file.txt")), QStringList());
 }
 
 void TestCommandLine::parsing()

@@ -7,12 +7,18 @@
 #include "ControlValues.h"
 #include "IniFile.h"
 #include "PictureBytes.h"
+#include "ReplacingFile.h"
+#include "SmallFileSystem.h"
 #include "StoredTemplate.h"
+#include "TemporaryFiles.h"
 #include "TestFolder.h"
 #include "TreeFixture.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -75,6 +81,12 @@ public:
     }
 };
 
+// Every file of a folder, dot files included: a temporary list left behind shows here.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 } // namespace
 
 class TestListRun : public QObject {
@@ -93,6 +105,10 @@ private Q_SLOTS:
     void runGoneDuringYield();
     void unwritableOutput_data();
     void unwritableOutput();
+    void failedWriteKeepsPreviousList_data();
+    void failedWriteKeepsPreviousList();
+    void leftoverOfKilledRunIsRemoved();
+    void listInsideListedFolder();
     void longStoredHeaderStaysWhole();
     void walkedList();
     void walkWithAnUnreadableFolder();
@@ -235,18 +251,37 @@ void TestListRun::bodyReadAfreshForEveryFile()
 void TestListRun::abort_data()
 {
     QTest::addColumn<bool>("deleteIt");
-    QTest::newRow("answered Yes") << true;
-    QTest::newRow("answered No") << false;
+    QTest::addColumn<bool>("previousList");
+    QTest::addColumn<int>("atYield");
+    QTest::addColumn<QByteArray>("partial");
+    const QByteArray header = "Files:\r\n-----\r\n";
+    const QByteArray two = header + "001 .hidden\r\n002 A.txt\r\n";
+    QTest::newRow("answered Yes") << true << false << 3 << QByteArray();
+    QTest::newRow("answered No") << false << false << 3 << two;
+    QTest::newRow("answered Yes, previous list") << true << true << 3 << QByteArray();
+    QTest::newRow("answered No, previous list") << false << true << 3 << two;
+    QTest::newRow("at the first file, Yes, previous list") << true << true << 1 << QByteArray();
+    QTest::newRow("at the first file, No, previous list") << false << true << 1 << header;
 }
 
 void TestListRun::abort()
 {
     QFETCH(bool, deleteIt);
+    QFETCH(bool, previousList);
+    QFETCH(int, atYield);
+    QFETCH(QByteArray, partial);
+    const QByteArray previous = "the previous list\r\n";
+    if (previousList)
+        m_folder->write("list.txt", previous);
     m_host.directories = {m_music};
     m_host.deleteAnswer = deleteIt;
     ListRun run(m_host, m_info);
     m_host.onYield = [&](int yields) {
-        if (yields == 3) {
+        if (yields == atYield) {
+            // Until it is answered, the list file is the previous one.
+            QCOMPARE(m_folder->exists("list.txt"), previousList);
+            if (previousList)
+                QCOMPARE(m_folder->read("list.txt"), previous);
             run.abort();
             m_host.output = "changed during the run";
         }
@@ -257,10 +292,15 @@ void TestListRun::abort()
     QCOMPARE(m_host.runStates, (QStringList{"Abort", "Create List"}));
     QVERIFY(m_host.viewed.isEmpty());
     QVERIFY(!run.isRunning());
-    if (deleteIt)
+    // Yes takes the partial list away and leaves the previous one as it was; No keeps the
+    // partial list under the list's name.
+    if (deleteIt && previousList)
+        QCOMPARE(m_folder->read("list.txt"), previous);
+    else if (deleteIt)
         QVERIFY(!m_folder->exists("list.txt"));
     else
-        QCOMPARE(m_folder->read("list.txt"), QByteArray("Files:\r\n-----\r\n001 .hidden\r\n002 A.txt\r\n"));
+        QCOMPARE(m_folder->read("list.txt"), partial);
+    QCOMPARE(filesIn(m_folder->path()).filter(".quorva-tmp"), QStringList());
 }
 
 void TestListRun::runGoneDuringYield()
@@ -303,6 +343,75 @@ void TestListRun::unwritableOutput()
     QVERIFY(!m_host.statuses.last().contains("List created"));
     QVERIFY(m_host.viewed.isEmpty());
     QCOMPARE(m_host.runStates, (QStringList{"Abort", "Create List"}));
+}
+
+void TestListRun::failedWriteKeepsPreviousList_data()
+{
+    QTest::addColumn<bool>("realDisk");
+    QTest::newRow("small full file system") << true;
+    QTest::newRow("write fails for want of space") << false;
+}
+
+void TestListRun::failedWriteKeepsPreviousList()
+{
+    QFETCH(bool, realDisk);
+    SmallFileSystem disk;
+    if (realDisk && !disk.isMounted())
+        QSKIP(qPrintable(disk.whyNotMounted()));
+    const QString folder = realDisk ? disk.path() : m_folder->path();
+    const QByteArray previous = QByteArray("a line of the previous list\r\n").repeated(80);
+    m_host.output = folder + "/list.txt";
+    writeWholeFile(m_host.output, previous);
+    m_host.directories = {m_music};
+    if (realDisk)
+        disk.fill();
+    else
+        WriteFaults::injectForTesting(WriteFaults::Step::Write, ENOSPC);
+    ListRun run(m_host, m_info);
+    run.run();
+    WriteFaults::injectForTesting(WriteFaults::Step::Write, 0);
+
+    QCOMPARE(run.writeError(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QCOMPARE(m_host.statuses.last(),
+             "The list could not be written to " + m_host.output + " (" + run.writeError() + ").");
+    QVERIFY(m_host.viewed.isEmpty());
+    QCOMPARE(readWholeFile(m_host.output), previous);
+    QCOMPARE(filesIn(folder).filter(".quorva-tmp"), QStringList());
+}
+
+void TestListRun::leftoverOfKilledRunIsRemoved()
+{
+    // A run killed between creating its temporary list and renaming it leaves both behind.
+    m_folder->write("list.txt", "the previous list\r\n");
+    const QString stray =
+        QFile::decodeName(TemporaryFiles::temporaryPathFor(QFile::encodeName(m_host.output)));
+    writeWholeFile(stray, "half a li");
+    const QString otherList = QFile::decodeName(
+        TemporaryFiles::temporaryPathFor(QFile::encodeName(m_folder->filePath("other.txt"))));
+    writeWholeFile(otherList, "another list being written");
+    m_host.directories = {m_music};
+    ListRun run(m_host, m_info);
+    run.run();
+    QVERIFY(m_folder->read("list.txt").startsWith("Files:"));
+    QVERIFY(!QFile::exists(stray));
+    QVERIFY(QFile::exists(otherList)); // not this list's: it may be in use
+}
+
+void TestListRun::listInsideListedFolder()
+{
+    // The list is one of the files it lists: it is listed as it was before the run, and the
+    // temporary file being written beside it is not listed at all.
+    m_host.output = m_music + "list.txt";
+    m_folder->write("music/list.txt", "previous");
+    writeWholeFile(QFile::decodeName(TemporaryFiles::temporaryPathFor(QFile::encodeName(m_host.output))),
+                   "a stray of another run");
+    m_host.header = m_host.footer = false;
+    m_host.body = "%filenumber %filename %filesizeB";
+    m_host.directories = {m_music};
+    ListRun run(m_host, m_info);
+    run.run();
+    QCOMPARE(readWholeFile(m_host.output), QByteArray("001 .hidden 0b\r\n002 A.txt 5b\r\n003 b.txt 1,536b\r\n"
+                                                      "004 list.txt 8b\r\n"));
 }
 
 void TestListRun::longStoredHeaderStaysWhole()
