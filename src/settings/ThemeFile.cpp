@@ -14,6 +14,7 @@
 namespace {
 
 constexpr QChar kLineBreakMark(0x00AC); // "¬"
+constexpr QLatin1StringView kThemeExtension(".txt");
 
 } // namespace
 
@@ -54,10 +55,13 @@ QStringList themeNamesInFolder(const QString& folder)
     // folders, dangling links, pipes or devices.
     const QStringList entries =
         QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // Only a file whose name ends in ".txt" is a theme: its theme name leads back to it. A
+    // temporary file left by a kill ("Aaa.txt.OESazv", ".Aaa.txt.Xy12ab.quorva-tmp") is none.
     QList<QByteArray> names;
     names.reserve(entries.size());
     for (const QString& entry : entries)
-        names.append(QFile::encodeName(entry));
+        if (entry.endsWith(kThemeExtension))
+            names.append(QFile::encodeName(entry));
     sortNamesStable(names);
     QStringList themes;
     themes.reserve(names.size());

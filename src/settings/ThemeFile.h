@@ -51,9 +51,9 @@ QString decodeLineBreaks(QStringView stored, QStringView lineBreak);
 // The theme name of a file in the Themes folder: its name up to its last ".". A name without
 // a "." is the theme name as it stands; ".txt" gives the empty name.
 QString themeNameOfFile(const QString& fileName);
-// The theme names of every regular file (dot files included, links followed) in folder, in the
-// stable name order, so a remembered position keeps meaning the same theme. An unreadable or
-// missing folder gives no names.
+// The theme names of every regular file (dot files included, links followed) in folder whose name
+// ends in ".txt" (letter case as written), in the stable name order, so a remembered position
+// keeps meaning the same theme. An unreadable or missing folder gives no names.
 QStringList themeNamesInFolder(const QString& folder);
 
 // The number that begins text (read by DecimalNumber::leading) rounded half to even, 0 when it

@@ -100,8 +100,12 @@ void TestThemes::init()
                                         "[Find And Replace]\r\nTotal Find & Replace=2\r\n"
                                         "Find & Replace Entry 1=_¬\r\nFind & Replace Entry 2=a¬b\r\n");
     m_folder->write("Themes/My.List.txt", "[Header]\r\nHeader=My header\r\n");
-    m_folder->write("Themes/Readme.doc", "not a theme file");
+    m_folder->write("Themes/Readme.txt", "");
     m_folder->write("Themes/.txt", "");
+    // Not themes: another extension, and temporary files that a kill during a save leaves.
+    m_folder->write("Themes/Readme.doc", "not a theme file");
+    m_folder->write("Themes/Aaa.txt.OESazv", "[Header]\r\nHeader=left\r\n");
+    m_folder->write("Themes/.Plain.txt.Xy12ab.quorva-tmp", "[Header]\r\nHeader=left\r\n");
     start();
 }
 
@@ -274,6 +278,7 @@ void TestThemes::longTemplatesStayWhole()
 void TestThemes::listedNameWithoutFile()
 {
     select("Plain");
+    QVERIFY(QFile::remove(m_folder->filePath("Themes/Readme.txt"))); // removed meanwhile
     select("Readme");
     QCOMPARE(m_window->ThemeINI(), m_folder->filePath("Themes/Readme.txt"));
     QCOMPARE(c().txtHeader->toPlainText(), QString());

@@ -110,6 +110,13 @@ void TestThemeFile::themeNamesInFolder()
     QVERIFY(QFile::link(themes + "Plain.txt", themes + "LinkToPlain.txt"));
     QVERIFY(QFile::link(folder.filePath("gone"), themes + "Dangling.txt"));
     QCOMPARE(::mkfifo(QFile::encodeName(themes + "Pipe.txt").constData(), 0600), 0);
+    folder.write("Themes/Readme.txt", "");
+    folder.write("Themes/readme.txt", "");
+    // Not themes: another extension (or ".TXT", whose theme file "UPPER.txt" is another file),
+    // and the temporary files a kill leaves behind.
+    folder.write("Themes/UPPER.TXT", "");
+    folder.write("Themes/Aaa.txt.OESazv", "[Header]\r\nHeader=\r\n");
+    folder.write("Themes/.Plain.txt.Xy12ab.quorva-tmp", "[Header]\r\nHeader=\r\n");
 
     // Letter case ignored first, exact bytes second: "Readme" before "readme".
     QCOMPARE(ThemeFile::themeNamesInFolder(themes),
