@@ -36,12 +36,6 @@ int inheritedDescriptorOf(const QByteArray& path)
     return -1;
 }
 
-QByteArray folderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
 // The path with every symbolic link of its last component followed, also to a file that
 // does not exist yet.
 bool followLinks(QByteArray& path, int& error)
@@ -57,13 +51,19 @@ bool followLinks(QByteArray& path, int& error)
             return false;
         }
         const QByteArray link(buffer, length);
-        path = link.startsWith('/') ? link : folderOf(path) + '/' + link;
+        path = link.startsWith('/') ? link : folderOfPath(path) + '/' + link;
     }
     error = ELOOP;
     return false;
 }
 
 } // namespace
+
+QByteArray folderOfPath(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
 
 QString systemErrorText(int error)
 {
@@ -101,7 +101,7 @@ bool resolveFileTarget(const QString& path, FileTarget& target, QString* error)
         const int statError = errno;
         struct stat folder;
         if (statError == ENOENT || statError == ENOTDIR) {
-            if (::stat(folderOf(target.nativePath).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+            if (::stat(folderOfPath(target.nativePath).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
                 return fail(tr("the folder does not exist"));
             if (statError == ENOENT) {
                 target.kind = FileTarget::Kind::Missing;

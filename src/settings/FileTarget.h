@@ -27,5 +27,8 @@ bool resolveFileTarget(const QString& path, FileTarget& target, QString* error);
 // -1 with the reason when it cannot be opened (a pipe without a reader fails at once).
 int openDirectTarget(const FileTarget& target, QString* error);
 
+// The folder of a native path: "." for a bare name, "/" for a file at the root.
+QByteArray folderOfPath(const QByteArray& path);
+
 // The system's text for an error number, such as "No space left on device".
 QString systemErrorText(int error);

@@ -2,6 +2,8 @@
 
 #include "ProfileLock.h"
 
+#include "FileTarget.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -11,12 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray folderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
 
 bool lockWaiting(int fd)
 {
@@ -40,7 +36,7 @@ ProfileLock::ProfileLock(const QString& file)
         int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0 && errno == ENOENT) {
             onFolder = true;
-            fd = ::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            fd = ::open(folderOfPath(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         }
         if (fd < 0 || !lockWaiting(fd)) {
             if (fd >= 0)
