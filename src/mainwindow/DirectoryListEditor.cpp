@@ -122,6 +122,11 @@ void DirectoryListEditor::cmdSaveListClick()
     }
     output->setText(path);
     m_window.Status(forStatus(QStringLiteral("New list filename entered: ") + path + QStringLiteral(" ...")));
-    INI::WriteIni(settingSection(Setting::SaveList), settingName(Setting::SaveList), output->text(),
-                  m_window.programFolder().iniFile());
+    const QString iniFile = m_window.programFolder().iniFile();
+    QString reason;
+    // The box keeps the chosen name for this session either way; only remembering it failed.
+    if (!INI::WriteIni(settingSection(Setting::SaveList), settingName(Setting::SaveList), path, iniFile,
+                       &reason))
+        m_window.Status(forStatus(QStringLiteral("The list file name could not be saved to ") + iniFile +
+                                  QStringLiteral(": ") + reason + QLatin1Char('.')));
 }

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void removeAll();
     void saveListChosen();
     void saveListCancelled();
+    void saveListUnwritableSettings_data();
+    void saveListUnwritableSettings();
     void unwritableDirsFile_data();
     void unwritableDirsFile();
 
@@ -342,6 +344,38 @@ void TestDirectoryList::saveListCancelled()
     QCOMPARE(status(), QStringLiteral("No new filename for list entered - keeping old filename."));
     QCOMPARE(m_window->controls().txtOutputFile->text(), QStringLiteral("/kept/list.txt"));
     QCOMPARE(iniValue("Main", "Save List"), QStringLiteral("/kept/list.txt"));
+}
+
+void TestDirectoryList::saveListUnwritableSettings_data()
+{
+    QTest::addColumn<bool>("withSettingsFolder");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no Settings folder") << false << "the folder does not exist";
+    QTest::newRow("a folder named Quorva.ini") << true << "";
+}
+
+void TestDirectoryList::saveListUnwritableSettings()
+{
+    QFETCH(bool, withSettingsFolder);
+    QFETCH(QString, reason);
+    m_folder = std::make_unique<TestFolder>(false);
+    if (withSettingsFolder)
+        m_folder->mkdir(QStringLiteral("Settings/Quorva.ini"));
+    start();
+    const QString ini = m_folder->path() + "/Settings/Quorva.ini";
+    const QString chosen = m_folder->path() + "/new list.txt";
+    m_dialogs->textAnswers.enqueue(chosen);
+
+    m_window->controls().cmdSaveList->click();
+
+    // The chosen file is used for this session; the status line says it is not remembered.
+    QCOMPARE(m_window->controls().txtOutputFile->text(), chosen);
+    QVERIFY2(status().startsWith("The list file name could not be saved to " + ini + ": "),
+             qPrintable(status()));
+    if (!reason.isEmpty())
+        QCOMPARE(status(), "The list file name could not be saved to " + ini + ": " + reason + ".");
+    QCOMPARE(m_folder->exists("Settings"), withSettingsFolder);
 }
 
 void TestDirectoryList::unwritableDirsFile_data()
