@@ -156,14 +156,15 @@ void WViewer::layoutText()
 
 void WViewer::closeEvent(QCloseEvent* event)
 {
-    if (m_modified && DialogLayer::current().askYesNo(this, tr("List modified..."),
-                                                      tr("Save the changes you have made to this list?"))) {
+    if (m_modified &&
+        DialogLayer::current().askYesNo(this, QStringLiteral("List modified..."),
+                                        QStringLiteral("Save the changes you have made to this list?"))) {
         QString error;
         if (!save(&error)) {
             // The edits exist nowhere else: the viewer stays open so they can be saved elsewhere.
-            DialogLayer::current().warn(this, tr("List not saved..."),
-                                        tr("The list could not be saved to %1: %2.\n\n"
-                                           "The viewer stays open with your changes.")
+            DialogLayer::current().warn(this, QStringLiteral("List not saved..."),
+                                        QStringLiteral("The list could not be saved to %1: %2.\n\n"
+                                                       "The viewer stays open with your changes.")
                                             .arg(m_filePath, error));
             event->ignore();
             return;
