@@ -7,6 +7,7 @@
 #include "ListRun.h"
 #include "RunHost.h"
 #include "TemporaryFiles.h"
+#include "Version.h"
 
 #include <QElapsedTimer>
 #include <csignal>
@@ -157,7 +158,7 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
         std::fputs(usageText().toLocal8Bit().constData(), stdout);
         return kExitListWritten;
     case CommandLineRequest::Action::Version:
-        std::printf("Quorva %d.%02d\n", QUORVA_VERSION_MAJOR, QUORVA_VERSION_MINOR);
+        std::printf("Quorva %d.%02d\n", kQuorvaVersionMajor, kQuorvaVersionMinor);
         return kExitListWritten;
     case CommandLineRequest::Action::CreateList:
         break;

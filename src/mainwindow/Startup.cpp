@@ -8,6 +8,7 @@
 #include "SettingsKeys.h"
 #include "TagReferenceList.h"
 #include "ThemeController.h"
+#include "Version.h"
 #include "WMain.h"
 
 #include <QGuiApplication>
@@ -19,9 +20,6 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-
-#define QUORVA_STRINGIFY_TOKEN(x) #x
-#define QUORVA_STRINGIFY(x) QUORVA_STRINGIFY_TOKEN(x)
 
 namespace {
 
@@ -46,18 +44,10 @@ void writeSetting(Setting id, const QString& value, const QString& file)
     INI::WriteIni(settingSection(id), settingName(id), value, file);
 }
 
-// The version numbers as plain integers, also when CMake hands one over with a leading zero.
-int versionNumber(const char* text)
-{
-    return QByteArray(text).toInt();
-}
-
 QString caption()
 {
-    return QStringLiteral("Quorva v") +
-           QString::number(versionNumber(QUORVA_STRINGIFY(QUORVA_VERSION_MAJOR))) + QLatin1Char('.') +
-           QString::number(versionNumber(QUORVA_STRINGIFY(QUORVA_VERSION_MINOR))) +
-           QStringLiteral(" - Alpha release.");
+    return QStringLiteral("Quorva v") + QString::number(kQuorvaVersionMajor) + QLatin1Char('.') +
+           QString::number(kQuorvaVersionMinor) + QStringLiteral(" - Alpha release.");
 }
 
 // A whole stored text read as a number: "." as the decimal point, or the user's own.
