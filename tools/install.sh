@@ -97,20 +97,6 @@ desktopString() {
     printf '%s' "${value//\\/\\\\}"
 }
 
-# One argument of the desktop file's Exec key: quoted when it holds a reserved character.
-desktopExecArgument() {
-    local arg=$1
-    local plain='^[A-Za-z0-9_./+,:@=-]+$'
-    if ! [[ $arg =~ $plain ]]; then
-        arg=${arg//\\/\\\\}
-        arg=${arg//\"/\\\"}
-        arg=${arg//\`/\\\`}
-        arg=${arg//\$/\\\$}
-        arg=\"$arg\"
-    fi
-    desktopString "${arg//%/%%}"
-}
-
 # Whether the menu entry, if there is one, starts the binary of this program folder.
 menuEntryIsOurs() {
     [[ ! -e $desktop_file ]] || grep -Fxq "TryExec=$(desktopString "$binary")" "$desktop_file"
@@ -166,7 +152,7 @@ installQuorva() {
     cd "$repo"
     tools/install-deps.sh
     cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUORVA_BUILD_TESTS=OFF \
-        -DQUORVA_BUILD_BENCH=OFF -DQUORVA_INSTALL_PROGRAMDIR=.
+        -DQUORVA_BUILD_BENCH=OFF -DQUORVA_INSTALL_PROGRAMDIR=. -DQUORVA_DESKTOP_BINARY="$binary"
     cmake --build build-release -j"$(nproc)"
 
     # CMake's install replaces every file, so it fills a staging folder, and the files the user
@@ -200,11 +186,8 @@ installQuorva() {
     chmod 644 -- "$icon_file.new.$$"
     mv -fT -- "$icon_file.new.$$" "$icon_file"
 
-    local entry
-    entry=$(<"data/$app_id.desktop.in")
-    entry=${entry//@QUORVA_EXEC@/"$(desktopExecArgument "$binary")"}
-    entry=${entry//@QUORVA_TRYEXEC@/"$(desktopString "$binary")"}
-    printf '%s\n' "$entry" >"$desktop_file.new.$$"
+    # CMake made the menu entry for this binary.
+    cp -- "build-release/$app_id.desktop" "$desktop_file.new.$$"
     chmod 644 -- "$desktop_file.new.$$"
     mv -fT -- "$desktop_file.new.$$" "$desktop_file"
     refreshDesktopCaches
