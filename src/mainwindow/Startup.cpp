@@ -8,6 +8,7 @@
 #include "SettingsKeys.h"
 #include "TagReferenceList.h"
 #include "ThemeController.h"
+#include "Twips.h"
 #include "Version.h"
 #include "WMain.h"
 
@@ -17,13 +18,11 @@
 #include <QScreen>
 #include <QTabWidget>
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
 namespace {
 
-constexpr double kTwipsPerInch = 1440.0;
 // Far beyond any screen; keeps the conversion to pixels inside the range of int.
 constexpr double kMostPixels = 1.0e6;
 
@@ -64,16 +63,6 @@ std::optional<double> wholeNumber(const QString& text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
-}
-
-// The shortest decimal text of a single-precision number, whole numbers without a point.
-QString singleText(float value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (result.ec != std::errc())
-        return QString::number(double(value));
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
 // Twips and pixels, at the primary screen's logical resolution, the same for reading and writing.
@@ -137,7 +126,7 @@ void placeWindow(WMain& window, const QString& iniFile)
     const std::optional<int> centreTop = twipsToPixels(centreY, scale.dpiY);
 
     auto edge = [&](Setting id, float centre, double dpi, std::optional<int> fallback) {
-        const std::optional<double> twips = wholeNumber(readSetting(id, iniFile, singleText(centre)));
+        const std::optional<double> twips = wholeNumber(readSetting(id, iniFile, twipsText(centre)));
         std::optional<int> pixels = twips ? twipsToPixels(float(*twips), dpi) : std::nullopt;
         return pixels ? *pixels : fallback.value_or(0);
     };
@@ -195,6 +184,6 @@ void saveMainWindow(WMain& window)
     window.controlBinding().save(iniFile, themeIni);
 
     const ScreenScale scale = screenScale();
-    writeSetting(Setting::MainX, singleText(pixelsToTwips(window.x(), scale.dpiX)), iniFile);
-    writeSetting(Setting::MainY, singleText(pixelsToTwips(window.y(), scale.dpiY)), iniFile);
+    writeSetting(Setting::MainX, twipsText(pixelsToTwips(window.x(), scale.dpiX)), iniFile);
+    writeSetting(Setting::MainY, twipsText(pixelsToTwips(window.y(), scale.dpiY)), iniFile);
 }

@@ -7,7 +7,9 @@
 #include "AtomicFile.h"
 #include "Dialogs.h"
 #include "IniFile.h"
+#include "SettingsKeys.h"
 #include "TextFile.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +21,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -28,14 +29,12 @@ QPointer<WViewer> theViewer;
 const QString kNotUserFired = QStringLiteral("NOTUSERFIRED");
 const QString kCaptionPrefix = QStringLiteral("Viewing List: ");
 const QString kModifiedMarker = QStringLiteral(" - *MODIFIED*");
-const QString kPositionSection = QStringLiteral("Window Positions");
 
 // txtView sits at 45, 90 twips and leaves 90 twips of width and 150 of height to the margins.
 constexpr int kTextLeftTwips = 45;
 constexpr int kTextTopTwips = 90;
 constexpr int kTextWidthMarginTwips = 90;
 constexpr int kTextHeightMarginTwips = 150;
-constexpr double kTwipsPerInch = 1440.0;
 
 // Qt hides a "[*]" in a window title; doubling it shows it as it stands.
 QString captionText(const QString& text)
@@ -43,16 +42,6 @@ QString captionText(const QString& text)
     QString escaped = text;
     escaped.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     return escaped;
-}
-
-// The shortest decimal text of a single-precision number, without an exponent.
-QString shortestNumber(float value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (result.ec != std::errc())
-        return QString::number(value);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
 QScreen* screenForNewWindow()
@@ -188,13 +177,15 @@ void WViewer::writePosition() const
     const QScreen* screen = this->screen();
     const double dpiX = screen ? screen->logicalDotsPerInchX() : 96.0;
     const double dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
-    auto twipsX = [dpiX](int pixels) { return shortestNumber(float(pixels * kTwipsPerInch / dpiX)); };
-    auto twipsY = [dpiY](int pixels) { return shortestNumber(float(pixels * kTwipsPerInch / dpiY)); };
-    // A failed write is not reported: the window is closing and the Settings folder may be missing.
-    INI::WriteIni(kPositionSection, QStringLiteral("Viewer X"), twipsX(frame.x()), m_iniFile);
-    INI::WriteIni(kPositionSection, QStringLiteral("Viewer Y"), twipsY(frame.y()), m_iniFile);
-    INI::WriteIni(kPositionSection, QStringLiteral("Viewer Width"), twipsX(frame.width()), m_iniFile);
-    INI::WriteIni(kPositionSection, QStringLiteral("Viewer Height"), twipsY(frame.height()), m_iniFile);
+    auto write = [this](Setting id, int pixels, double dpi) {
+        // A failed write is not reported: the window is closing and the Settings folder may be missing.
+        INI::WriteIni(settingSection(id), settingName(id), twipsText(float(pixels * kTwipsPerInch / dpi)),
+                      m_iniFile);
+    };
+    write(Setting::ViewerX, frame.x(), dpiX);
+    write(Setting::ViewerY, frame.y(), dpiY);
+    write(Setting::ViewerWidth, frame.width(), dpiX);
+    write(Setting::ViewerHeight, frame.height(), dpiY);
 }
 
 int WViewer::twipsToPixelsX(int twips) const
