@@ -43,21 +43,23 @@ QByteArray id3v1(const QByteArray& title, const QByteArray& artist)
 void layProgramFolder(const TestFolder& folder)
 {
     const QString plain = folder.filePath("Themes/Plain.txt");
-    INI::WriteIni("Header", "Header", "Listing %totaldirs folder(s)¬==", plain);
-    INI::WriteIni("Body", "Body Main", "%filenumber %filename %filesizeB [%mp3_artist] %img_width", plain);
-    INI::WriteIni("Footer", "Footer", "%filenumber files, %filesizeTotalKB KB in %currenttheme", plain);
+    QVERIFY(INI::WriteIni("Header", "Header", "Listing %totaldirs folder(s)¬==", plain));
+    QVERIFY(INI::WriteIni("Body", "Body Main", "%filenumber %filename %filesizeB [%mp3_artist] %img_width",
+                          plain));
+    QVERIFY(
+        INI::WriteIni("Footer", "Footer", "%filenumber files, %filesizeTotalKB KB in %currenttheme", plain));
     const QString fancy = folder.filePath("Themes/Fancy.txt");
-    INI::WriteIni("Header", "Header", "", fancy);
-    INI::WriteIni("Body", "Body Main", "<%filename>¬  (%fileextension)", fancy);
-    INI::WriteIni("Footer", "Footer", "end", fancy);
-    INI::WriteIni("Options", "Convert Case", "3", fancy);
-    INI::WriteIni("Options", "Strip File Extensions", "1", fancy);
-    INI::WriteIni("Options", "Convert Underscores To Spaces", "1", fancy);
-    INI::WriteIni("Formatting", "Force Filename Widths", "1", fancy);
-    INI::WriteIni("Formatting", "Force Filename Widths Value", "12abc", fancy);
-    INI::WriteIni("Find And Replace", "Total Find & Replace", "1", fancy);
-    INI::WriteIni("Find And Replace", "Find & Replace Entry 1", "<¬[", fancy);
-    INI::WriteIni("Settings", "Selected Theme", "1", folder.filePath("Settings/Quorva.ini"));
+    QVERIFY(INI::WriteIni("Header", "Header", "", fancy));
+    QVERIFY(INI::WriteIni("Body", "Body Main", "<%filename>¬  (%fileextension)", fancy));
+    QVERIFY(INI::WriteIni("Footer", "Footer", "end", fancy));
+    QVERIFY(INI::WriteIni("Options", "Convert Case", "3", fancy));
+    QVERIFY(INI::WriteIni("Options", "Strip File Extensions", "1", fancy));
+    QVERIFY(INI::WriteIni("Options", "Convert Underscores To Spaces", "1", fancy));
+    QVERIFY(INI::WriteIni("Formatting", "Force Filename Widths", "1", fancy));
+    QVERIFY(INI::WriteIni("Formatting", "Force Filename Widths Value", "12abc", fancy));
+    QVERIFY(INI::WriteIni("Find And Replace", "Total Find & Replace", "1", fancy));
+    QVERIFY(INI::WriteIni("Find And Replace", "Find & Replace Entry 1", "<¬[", fancy));
+    QVERIFY(INI::WriteIni("Settings", "Selected Theme", "1", folder.filePath("Settings/Quorva.ini")));
     folder.write("files/a_song.mp3", id3v1("Song", "Band"));
     folder.write("files/README", "read me");
     folder.write("files/my_notes.txt", QByteArray(1536, 'n'));
@@ -209,8 +211,8 @@ void TestCommandLine::sameBytesAsTheWindow()
     // Then the window, started with that theme selected (the seven options of a theme are
     // read at start-up) and set up as a user would.
     if (!theme.isEmpty())
-        INI::WriteIni("Settings", "Selected Theme", theme == "Fancy" ? "0" : "1",
-                      m_folder->filePath("Settings/Quorva.ini"));
+        QVERIFY(INI::WriteIni("Settings", "Selected Theme", theme == "Fancy" ? "0" : "1",
+                              m_folder->filePath("Settings/Quorva.ini")));
     auto window = startQuorva(ProgramFolder(m_folder->path()));
     MainControls& c = window->controls();
     QCOMPARE(c.cboTheme->currentText(), theme.isEmpty() ? QString("Plain") : theme);

@@ -136,8 +136,8 @@ void TestListRun::init()
     m_folder->mkdir("music/sub");
     m_folder->write("music/sub/inner.txt", "not listed");
     m_host.theme = m_folder->filePath("Themes/Plain.txt");
-    INI::WriteIni("Header", "Header", "Files:¬-----", m_host.theme);
-    INI::WriteIni("Footer", "Footer", "%filenumber files, %filesizeTotalB bytes", m_host.theme);
+    QVERIFY(INI::WriteIni("Header", "Header", "Files:¬-----", m_host.theme));
+    QVERIFY(INI::WriteIni("Footer", "Footer", "%filenumber files, %filesizeTotalB bytes", m_host.theme));
     m_host.options.filesizeTotalWidth = "0";
     m_host.output = m_folder->filePath("list.txt");
 }
@@ -417,7 +417,7 @@ void TestListRun::listInsideListedFolder()
 void TestListRun::longStoredHeaderStaysWhole()
 {
     const QString longHeader = QString(300, 'h') + "¬end";
-    INI::WriteIni("Header", "Header", longHeader, m_host.theme);
+    QVERIFY(INI::WriteIni("Header", "Header", longHeader, m_host.theme));
     m_host.footer = false;
     ListRun run(m_host, m_info);
     run.run();

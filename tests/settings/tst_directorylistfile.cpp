@@ -10,15 +10,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-template <qsizetype N> QByteArray bytes(const char (&s)[N])
-{
-    return QByteArray(s, N - 1);
-}
-
-} // namespace
-
 class TestDirectoryListFile : public QObject {
     Q_OBJECT
 

@@ -13,12 +13,6 @@
 
 namespace {
 
-// Bytes of a literal, embedded NULs included.
-template <qsizetype N> QByteArray bytes(const char (&s)[N])
-{
-    return QByteArray(s, N - 1);
-}
-
 QStringList folderEntries(const QString& path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);

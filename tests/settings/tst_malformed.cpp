@@ -19,11 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <qsizetype N> QByteArray bytes(const char (&s)[N])
-{
-    return QByteArray(s, N - 1);
-}
-
 const QString kDefault = QStringLiteral("DEFAULT");
 
 // Writes head, then count copies of fill, in pieces, so that the test itself never holds the file.

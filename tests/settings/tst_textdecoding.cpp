@@ -2,18 +2,11 @@
 
 #include "TextDecoding.h"
 
+#include "TestFolder.h"
+
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-template <qsizetype N> QByteArray bytes(const char (&s)[N])
-{
-    return QByteArray(s, N - 1);
-}
-
-} // namespace
 
 class TestTextDecoding : public QObject {
     Q_OBJECT
