@@ -147,6 +147,7 @@ private Q_SLOTS:
     void programFolderUnchanged();
     void interrupted_data();
     void interrupted();
+    void killedRunLeavesPreviousList();
     void pipeWithoutReaderFailsAtOnce();
     void pipesAndStandardOutput();
     void parsing();
@@ -414,6 +415,38 @@ void TestCommandLine::interrupted()
     else
         QCOMPARE(m_folder->read("out.txt"), previous);
     QCOMPARE(temporaryListsOf(m_folder->filePath("out.txt")), QStringList());
+}
+
+void TestCommandLine::killedRunLeavesPreviousList()
+{
+    for (int i = 0; i < 3000; ++i)
+        m_folder->write(QString("many/f%1").arg(i), "");
+    const QString body = QString("%filename ").repeated(4000);
+    const QByteArray previous = "the previous list\r\n";
+    const QString output = m_folder->write("out.txt", previous);
+    const QStringList args{"--create-list",  "--dir", m_folder->filePath("many") + '/',
+                           "--output",       output,  "--option",
+                           "txtBody=" + body};
+    QProcess process;
+    process.start(installProgram(), args);
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(temporaryListsOf(output).size() == 1 &&
+                                 QFileInfo(m_folder->filePath(temporaryListsOf(output).value(0))).size() > 0,
+                             20000);
+    const qint64 pid = process.processId();
+    QVERIFY(pid > 0);
+    ::kill(pid_t(pid), SIGKILL);
+    QVERIFY(process.waitForFinished(10000));
+    // Nothing could be cleaned up: the previous list is whole, the half-written one lies beside it.
+    QCOMPARE(m_folder->read("out.txt"), previous);
+    QCOMPARE(temporaryListsOf(output).size(), 1);
+
+    // The next run into the same list takes the leftover away.
+    const ProcessResult next = runProgram(
+        {"--create-list", "--quiet", "--dir", m_folder->filePath("files") + '/', "--output", output});
+    QCOMPARE(next.exitCode, 0);
+    QVERIFY(m_folder->read("out.txt") != previous);
+    QCOMPARE(temporaryListsOf(output), QStringList());
 }
 
 void TestCommandLine::pipeWithoutReaderFailsAtOnce()
