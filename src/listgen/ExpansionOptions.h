@@ -2,6 +2,8 @@
 // Everything tag expansion reads from the window's controls, taken at the moment of one call.
 // The fields start empty; the control table (ControlTable.h) holds their designed values.
 
+#include "Escaping.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,4 +30,9 @@ struct ExpansionOptions {
     QString directoryWidth;
     bool forceThemeWidth = false;
     QString themeWidth;
+    // How every tag's value is escaped as it goes into the text.
+    Escaping escaping = Escaping::None;
+    // Written between two Body blocks in place of the line end after the first; empty keeps the
+    // line end. Line breaks as CR LF.
+    QString separator;
 };

@@ -1,4 +1,4 @@
-// GetFileInfo: the ID3v1 tag of an MP3 file or the size of a picture, in seven values.
+// GetFileInfo: the ID3v1 tag of an MP3 file or the size of a picture, in the module values.
 
 #include "FileInfo.h"
 
@@ -189,6 +189,8 @@ bool FileInfo::examineMp3(int fd, qint64 size)
     m_values.sMP3Album = tag->album;
     m_values.sMP3Year = tag->year;
     m_values.sMP3Comment = tag->comment;
+    m_values.sMP3Track = tag->track;
+    m_values.sMP3Genre = tag->genre;
     return true;
 }
 

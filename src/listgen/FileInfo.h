@@ -1,6 +1,6 @@
 #pragma once
 // The module FileInfo: examines one MP3 file or picture and leaves the values of the MP3 and
-// picture tags in seven module values, and tells the preview which picture it measured.
+// picture tags in its module values, and tells the preview which picture it measured.
 
 #include <QByteArray>
 #include <QSize>
@@ -25,6 +25,8 @@ struct FileInfoValues {
     QString sMP3Album;
     QString sMP3Year;
     QString sMP3Comment;
+    QString sMP3Track;
+    QString sMP3Genre;
     QString sImgWidth;
     QString sImgHeight;
 
@@ -50,7 +52,7 @@ public:
     // sPath: the full path as text (shown in the preview's tooltip); nativePath: the same path as
     // the file system's bytes (used for opening, so names that are not valid UTF-8 still work).
     // sKind: "mp3" or a picture kind ("jpg", "gif", "bmp", "wmf", "emf", "ico", "cur"), any case.
-    // Any failure empties all seven values; other kinds leave them alone.
+    // Any failure empties all the values; other kinds leave them alone.
     void GetFileInfo(const QString& sPath, const QByteArray& nativePath, const QString& sKind);
 
     const FileInfoValues& values() const { return m_values; }

@@ -139,13 +139,14 @@ void ListRun::run()
         if (!state->flush() && m_writeError.isEmpty())
             m_writeError = state->output->errorString();
     };
-    auto write = [&](const QString& block) {
+    auto write = [&](QStringView block, bool lineEnd = true) {
         if (!m_writeError.isEmpty())
             return;
         const qsizetype used = buffer.size();
         buffer.resize(used + utf8.requiredSpace(block.size()) + kLineEnd.size());
         char* end = utf8.appendToBuffer(buffer.data() + used, block);
-        end = std::copy(kLineEnd.begin(), kLineEnd.end(), end);
+        if (lineEnd)
+            end = std::copy(kLineEnd.begin(), kLineEnd.end(), end);
         buffer.truncate(end - buffer.constData());
         if (buffer.size() >= kBufferSize)
             flush();
@@ -160,6 +161,7 @@ void ListRun::run()
     qint32 fileNumber = 0;
     double totalSize = 0.0;
     bool lastProgressShown = false;
+    QString separator; // what goes before the next Body block
     auto progressLine = [&]() -> QString {
         return QStringLiteral("Creating list from file ") + statusNumber.number(fileNumber) +
                QLatin1Char('/') + totalText;
@@ -197,19 +199,26 @@ void ListRun::run()
                 ExpansionFile file;
                 file.name = QString::fromUtf8(name);
                 file.nativePath = folderPath + name;
+                // The one statx of the listing serves the size, the date and the time.
                 if (size != FolderEntries::kUnmeasured) {
                     file.length = size;
+                    file.modified = files.item(k).modified / 1000000;
                     totalSize += double(size);
                 }
                 file.relativePath = relativeFolder.isEmpty() ? file.name : relativeFolder + file.name;
                 QString sFile = file.name;
-                const QString block =
-                    m_expander.ProcessString(m_host.bodyTemplate(), sFile, fileNumber, totalSize,
-                                             currentDirectory, &file, m_host.expansionOptions(), m_errors);
+                const ExpansionOptions& options = m_host.expansionOptions();
+                const QString block = m_expander.ProcessString(m_host.bodyTemplate(), sFile, fileNumber,
+                                                               totalSize, currentDirectory, &file, options, m_errors);
                 lastProgressShown = m_host.progressStatus() && m_host.progressDue();
                 if (lastProgressShown)
                     m_host.progress(progressLine());
-                write(block);
+                // With a separator, a block's line end waits: the separator stands in its place
+                // when another block follows.
+                if (!separator.isEmpty())
+                    write(separator, false);
+                separator = ThemeFile::decodeLineBreaks(options.separator, u"\r\n");
+                write(block, separator.isEmpty());
             }
         }
         if (walk.stopped()) {
@@ -222,6 +231,8 @@ void ListRun::run()
             m_host.setCurrentDirectory(entry);
         }
     }
+    if (!separator.isEmpty())
+        write(QStringView());
 
     // The last per-file line is always shown, just before the closing line replaces it.
     if (fileNumber > 0 && !lastProgressShown && m_host.progressStatus())

@@ -7,6 +7,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QString kTotalFormat = QStringLiteral("###,###,###,###,##0");
@@ -90,19 +93,59 @@ namespace {
 
 // The text being expanded, with a note of the letters that follow a "%" in it: a tag whose first
 // letter follows no "%" cannot occur, so most absent tags cost no search at all.
+//
+// With an escaping, each value is escaped as it goes in and is never searched again: a list that
+// another program reads shows a name holding "%fullpath" as it is. Without one, later tags are
+// found in inserted values too, as lists have always been made.
 class WorkingText {
 public:
-    explicit WorkingText(QString text) : m_text(std::move(text)) { rescan(); }
+    WorkingText(QString text, Escaping escaping) : m_text(std::move(text)), m_escaping(escaping) { rescan(); }
 
-    bool contains(QStringView tag) const { return mayHold(tag) && indexOfTag(m_text, tag, 0) >= 0; }
+    bool contains(QStringView tag) const { return mayHold(tag) && find(tag, 0) >= 0; }
     void replace(QStringView tag, QStringView value)
     {
-        if (mayHold(tag) && replaceTag(m_text, tag, value))
-            rescan();
+        if (!mayHold(tag))
+            return;
+        if (m_escaping == Escaping::None) {
+            if (replaceTag(m_text, tag, value))
+                rescan();
+            return;
+        }
+        qsizetype at = find(tag, 0);
+        if (at < 0)
+            return;
+        const QString escaped = escapeValue(value, m_escaping);
+        QString result;
+        result.reserve(m_text.size() + escaped.size());
+        std::vector<Range> values;
+        values.reserve(m_values.size() + 1);
+        size_t next = 0; // the first old value not yet carried over
+        qsizetype from = 0;
+        auto copyUpTo = [&](qsizetype end) {
+            const qsizetype shift = result.size() - from;
+            for (; next < m_values.size() && m_values[next].begin < end; ++next)
+                values.push_back({m_values[next].begin + shift, m_values[next].end + shift});
+            result.append(QStringView(m_text).mid(from, end - from));
+        };
+        while (at >= 0) {
+            copyUpTo(at);
+            values.push_back({result.size(), result.size() + escaped.size()});
+            result.append(escaped);
+            from = at + tag.size();
+            at = find(tag, from);
+        }
+        copyUpTo(m_text.size());
+        m_text = std::move(result);
+        m_values = std::move(values);
+        rescan();
     }
     QString take() { return std::move(m_text); }
 
 private:
+    struct Range {
+        qsizetype begin;
+        qsizetype end;
+    };
     static constexpr quint32 kOther = 1u << 26;
     static quint32 letterBit(QChar c)
     {
@@ -110,6 +153,17 @@ private:
         return (u >= u'a' && u <= u'z') ? (1u << (u - u'a')) : kOther;
     }
     bool mayHold(QStringView tag) const { return tag.size() < 2 || (m_letters & letterBit(tag[1])); }
+    // The first occurrence at or after from that touches no inserted value.
+    qsizetype find(QStringView tag, qsizetype from) const
+    {
+        for (qsizetype at = indexOfTag(m_text, tag, from); at >= 0; at = indexOfTag(m_text, tag, at + 1)) {
+            const auto after = std::upper_bound(m_values.begin(), m_values.end(), at,
+                                                [](qsizetype pos, const Range& r) { return pos < r.end; });
+            if (after == m_values.end() || after->begin >= at + tag.size())
+                return at;
+        }
+        return -1;
+    }
     void rescan()
     {
         m_letters = 0;
@@ -119,8 +173,65 @@ private:
     }
 
     QString m_text;
+    Escaping m_escaping;
+    std::vector<Range> m_values; // the inserted values, in order; kept only with an escaping
     quint32 m_letters = 0;
 };
+
+// ISO 8601 with the offset from UTC written out, also for UTC itself: "2024-03-05T14:07:09+01:00".
+QString isoLocalTime(const QDateTime& local)
+{
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char(offset < 0 ? '-' : '+') +
+           QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The tags of paths, raw sizes, dates and the further MP3 fields, after all the others.
+void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, const FileInfoValues& info,
+                     const ExpansionOptions& options, FormatCache& dateFormat, FormatCache& timeFormat,
+                     qint32& errors)
+{
+    // These values cost nothing to leave out and have no side effects: each is worked out, and
+    // counts its failure, only where its tag is used, so a template without them gives the same
+    // list and the same error count as before they existed.
+    if (work.contains(u"%relativepath"))
+        work.replace(u"%relativepath", file ? file->relativePath : QString());
+    if (work.contains(u"%fullpath"))
+        work.replace(u"%fullpath", file ? QString::fromUtf8(file->nativePath) : QString());
+    if (work.contains(u"%filebytes")) {
+        if (file && file->length)
+            work.replace(u"%filebytes", QString::number(*file->length));
+        else
+            ++errors;
+    }
+    const bool modified = file && file->modified;
+    const QDateTime local =
+        modified ? QDateTime::fromMSecsSinceEpoch(*file->modified, Qt::LocalTime) : QDateTime();
+    if (work.contains(u"%filemodified")) {
+        if (modified)
+            work.replace(u"%filemodified", isoLocalTime(local));
+        else
+            ++errors;
+    }
+    if (work.contains(u"%filedate")) {
+        if (modified)
+            work.replace(u"%filedate",
+                         dateFormat.get(options.dateFormat).dateTime(QDateTime(local.date(), QTime(0, 0))));
+        else
+            ++errors;
+    }
+    if (work.contains(u"%filetime")) {
+        if (modified)
+            work.replace(
+                u"%filetime",
+                timeFormat.get(options.timeFormat).dateTime(QDateTime(QDate(1899, 12, 30), local.time())));
+        else
+            ++errors;
+    }
+    work.replace(u"%mp3_track", mp3 ? info.sMP3Track : QString());
+    work.replace(u"%mp3_genre", mp3 ? info.sMP3Genre : QString());
+}
 
 } // namespace
 
@@ -153,7 +264,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
         const QString& find = options.findTexts[i];
         replaceTag(templateText, find, i < options.replaceTexts.size() ? options.replaceTexts[i] : QString());
     }
-    WorkingText work(std::move(templateText));
+    WorkingText work(std::move(templateText), options.escaping);
 
     // 5. The renaming steps, each on the result of the one before.
     if (forFile) {
@@ -194,6 +305,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
     work.replace(u"%savelist", options.saveList);
 
     // 11 to 19: only for a file.
+    bool mp3 = false;
     if (forFile) {
         const bool measured = file && file->length.has_value();
         const qint64 length = measured ? *file->length : 0;
@@ -235,7 +347,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
 
         work.replace(u"%fileextension", extension);
 
-        const bool mp3 = extension.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0;
+        mp3 = extension.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0;
         const bool picture = isPictureKind(extension);
         QString path;
         QByteArray nativePath;
@@ -298,5 +410,26 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
     } else {
         work.replace(u"%currenttheme", options.themeName);
     }
+
+    if (forFile)
+        expandFileFacts(work, file, mp3, m_fileInfo.values(), options, m_dateFormat, m_timeFormat, errors);
     return work.take();
+}
+
+const QStringList& tagNames()
+{
+    static const QStringList names = {
+        QStringLiteral("%filename"),       QStringLiteral("%filenumber"),    QStringLiteral("%directory"),
+        QStringLiteral("%totaldirs"),      QStringLiteral("%savelist"),      QStringLiteral("%filesizeB"),
+        QStringLiteral("%filesizeKB"),     QStringLiteral("%filesizeMB"),    QStringLiteral("%filesizeGB"),
+        QStringLiteral("%fileextension"),  QStringLiteral("%mp3_title"),     QStringLiteral("%mp3_album"),
+        QStringLiteral("%mp3_artist"),     QStringLiteral("%mp3_year"),      QStringLiteral("%mp3_comment"),
+        QStringLiteral("%img_width"),      QStringLiteral("%img_height"),    QStringLiteral("%filesizeTotalB"),
+        QStringLiteral("%filesizeTotalKB"), QStringLiteral("%filesizeTotalMB"),
+        QStringLiteral("%filesizeTotalGB"), QStringLiteral("%currentdate"),  QStringLiteral("%currenttime"),
+        QStringLiteral("%currenttheme"),   QStringLiteral("%relativepath"),  QStringLiteral("%fullpath"),
+        QStringLiteral("%filebytes"),      QStringLiteral("%filemodified"),  QStringLiteral("%filedate"),
+        QStringLiteral("%filetime"),       QStringLiteral("%mp3_track"),     QStringLiteral("%mp3_genre"),
+    };
+    return names;
 }

@@ -19,6 +19,8 @@ struct ExpansionFile {
     QByteArray nativePath;        // the current row's folder + name, as the file system's bytes
     std::optional<qint64> length; // measured once by the run; no value when it cannot be measured
     QString relativePath = {};    // the path below the row's folder: "a.txt", or "sub/a.txt" in a walk
+    // The last modification, in milliseconds since the epoch; measured with the length.
+    std::optional<qint64> modified = {};
 };
 
 class TagExpander {
@@ -45,6 +47,9 @@ private:
     FormatCache m_dateFormat;
     FormatCache m_timeFormat;
 };
+
+// Every tag, in the order of expansion.
+const QStringList& tagNames();
 
 // The case styles of the case list, in their stored positions 0 to 4.
 const QStringList& caseStyleNames();

@@ -1,0 +1,98 @@
+// Escaping of tag values for CSV, XML/HTML and JSON lists.
+
+#include "Escaping.h"
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Whether XML 1.0 allows the character (tab, LF, CR and the printable planes; no surrogates,
+// no U+FFFE or U+FFFF).
+bool allowedInXml(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void appendHex4(QString& out, char16_t c)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += QLatin1String("\\u00");
+    out += QLatin1Char(digits[(c >> 4) & 0xF]);
+    out += QLatin1Char(digits[c & 0xF]);
+}
+
+} // namespace
+
+const QStringList& escapingNames()
+{
+    static const QStringList names = {QStringLiteral("<None>"), QStringLiteral("CSV"),
+                                      QStringLiteral("HTML/XML"), QStringLiteral("JSON")};
+    return names;
+}
+
+Escaping escapingAt(int position)
+{
+    return position >= 1 && position <= 3 ? Escaping(position) : Escaping::None;
+}
+
+QString escapeValue(QStringView value, Escaping escaping)
+{
+    if (escaping == Escaping::None)
+        return value.toString();
+    QString out;
+    out.reserve(value.size() + value.size() / 8 + 8);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        // A surrogate pair stands for one character; a lone half stands for none.
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
+                out += value[i];
+                out += value[++i];
+            } else {
+                out += QChar(kReplacement);
+            }
+            continue;
+        }
+        switch (escaping) {
+        case Escaping::Csv:
+            if (c == u'"')
+                out += u'"';
+            out += QChar(c);
+            break;
+        case Escaping::Xml:
+            switch (c) {
+            case u'&': out += QLatin1String("&amp;"); break;
+            case u'<': out += QLatin1String("&lt;"); break;
+            case u'>': out += QLatin1String("&gt;"); break;
+            case u'"': out += QLatin1String("&quot;"); break;
+            case u'\'': out += QLatin1String("&#39;"); break;
+            // As references they survive the normalisation of attribute values and line ends.
+            case u'\t': out += QLatin1String("&#9;"); break;
+            case u'\n': out += QLatin1String("&#10;"); break;
+            case u'\r': out += QLatin1String("&#13;"); break;
+            default: out += allowedInXml(c) ? QChar(c) : QChar(kReplacement);
+            }
+            break;
+        case Escaping::Json:
+            switch (c) {
+            case u'"': out += QLatin1String("\\\""); break;
+            case u'\\': out += QLatin1String("\\\\"); break;
+            case u'\b': out += QLatin1String("\\b"); break;
+            case u'\f': out += QLatin1String("\\f"); break;
+            case u'\n': out += QLatin1String("\\n"); break;
+            case u'\r': out += QLatin1String("\\r"); break;
+            case u'\t': out += QLatin1String("\\t"); break;
+            default:
+                if (c < 0x20)
+                    appendHex4(out, c);
+                else
+                    out += QChar(c);
+            }
+            break;
+        case Escaping::None:
+            break;
+        }
+    }
+    return out;
+}

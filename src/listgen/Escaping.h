@@ -1,0 +1,22 @@
+#pragma once
+// Escaping of tag values for lists that other programs read: a value put into a quoted CSV field,
+// into XML or HTML text or a quoted attribute, or into a quoted JSON string stays one value there.
+
+#include <QString>
+#include <QStringList>
+
+// The theme's choice, by its stored position in the "Escape values" list.
+enum class Escaping { None = 0, Csv = 1, Xml = 2, Json = 3 };
+
+// The entries of the "Escape values" list, in their stored positions.
+const QStringList& escapingNames();
+// A stored position as an escaping; anything outside the list is no escaping.
+Escaping escapingAt(int position);
+
+// The value as it goes into a list of that kind. Every escaping also gives well-formed Unicode: a
+// lone surrogate (what an undecodable name can leave) becomes U+FFFD.
+//   Csv:  every '"' doubled, for a field the template quotes.
+//   Xml:  & < > " ' and tab, LF, CR as character references; characters that XML 1.0 does not
+//         allow become U+FFFD.
+//   Json: '"', '\' and U+0000..U+001F escaped, for a string the template quotes.
+QString escapeValue(QStringView value, Escaping escaping);
