@@ -62,27 +62,58 @@ QString escapeValue(QStringView value, Escaping escaping)
             break;
         case Escaping::Xml:
             switch (c) {
-            case u'&': out += QLatin1String("&amp;"); break;
-            case u'<': out += QLatin1String("&lt;"); break;
-            case u'>': out += QLatin1String("&gt;"); break;
-            case u'"': out += QLatin1String("&quot;"); break;
-            case u'\'': out += QLatin1String("&#39;"); break;
+            case u'&':
+                out += QLatin1String("&amp;");
+                break;
+            case u'<':
+                out += QLatin1String("&lt;");
+                break;
+            case u'>':
+                out += QLatin1String("&gt;");
+                break;
+            case u'"':
+                out += QLatin1String("&quot;");
+                break;
+            case u'\'':
+                out += QLatin1String("&#39;");
+                break;
             // As references they survive the normalisation of attribute values and line ends.
-            case u'\t': out += QLatin1String("&#9;"); break;
-            case u'\n': out += QLatin1String("&#10;"); break;
-            case u'\r': out += QLatin1String("&#13;"); break;
-            default: out += allowedInXml(c) ? QChar(c) : QChar(kReplacement);
+            case u'\t':
+                out += QLatin1String("&#9;");
+                break;
+            case u'\n':
+                out += QLatin1String("&#10;");
+                break;
+            case u'\r':
+                out += QLatin1String("&#13;");
+                break;
+            default:
+                out += allowedInXml(c) ? QChar(c) : QChar(kReplacement);
             }
             break;
         case Escaping::Json:
             switch (c) {
-            case u'"': out += QLatin1String("\\\""); break;
-            case u'\\': out += QLatin1String("\\\\"); break;
-            case u'\b': out += QLatin1String("\\b"); break;
-            case u'\f': out += QLatin1String("\\f"); break;
-            case u'\n': out += QLatin1String("\\n"); break;
-            case u'\r': out += QLatin1String("\\r"); break;
-            case u'\t': out += QLatin1String("\\t"); break;
+            case u'"':
+                out += QLatin1String("\\\"");
+                break;
+            case u'\\':
+                out += QLatin1String("\\\\");
+                break;
+            case u'\b':
+                out += QLatin1String("\\b");
+                break;
+            case u'\f':
+                out += QLatin1String("\\f");
+                break;
+            case u'\n':
+                out += QLatin1String("\\n");
+                break;
+            case u'\r':
+                out += QLatin1String("\\r");
+                break;
+            case u'\t':
+                out += QLatin1String("\\t");
+                break;
             default:
                 if (c < 0x20)
                     appendHex4(out, c);

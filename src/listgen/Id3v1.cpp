@@ -13,6 +13,7 @@ constexpr qsizetype kTrack = 126;
 constexpr qsizetype kGenre = 127;
 
 // The genres of ID3v1 (0 to 79) and the numbers that later players added (80 to 191).
+// clang-format off
 constexpr const char* kGenres[] = {
     "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal",
     "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno", "Industrial",
@@ -42,6 +43,7 @@ constexpr const char* kGenres[] = {
     "Trop Rock", "World Music", "Neoclassical", "Audiobook", "Audio Theatre", "Neue Deutsche Welle",
     "Podcast", "Indie Rock", "G-Funk", "Dubstep", "Garage Rock", "Psybient",
 };
+// clang-format on
 static_assert(std::size(kGenres) == 192);
 
 // A field up to its first NUL, trailing spaces removed, leading spaces kept; each field is decoded

@@ -184,7 +184,9 @@ QString isoLocalTime(const QDateTime& local)
     const int offset = local.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
     return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char(offset < 0 ? '-' : '+') +
-           QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 // The tags of paths, raw sizes, dates and the further MP3 fields, after all the others.
@@ -419,17 +421,22 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
 const QStringList& tagNames()
 {
     static const QStringList names = {
-        QStringLiteral("%filename"),       QStringLiteral("%filenumber"),    QStringLiteral("%directory"),
-        QStringLiteral("%totaldirs"),      QStringLiteral("%savelist"),      QStringLiteral("%filesizeB"),
-        QStringLiteral("%filesizeKB"),     QStringLiteral("%filesizeMB"),    QStringLiteral("%filesizeGB"),
-        QStringLiteral("%fileextension"),  QStringLiteral("%mp3_title"),     QStringLiteral("%mp3_album"),
-        QStringLiteral("%mp3_artist"),     QStringLiteral("%mp3_year"),      QStringLiteral("%mp3_comment"),
-        QStringLiteral("%img_width"),      QStringLiteral("%img_height"),    QStringLiteral("%filesizeTotalB"),
+        QStringLiteral("%filename"),        QStringLiteral("%filenumber"),
+        QStringLiteral("%directory"),       QStringLiteral("%totaldirs"),
+        QStringLiteral("%savelist"),        QStringLiteral("%filesizeB"),
+        QStringLiteral("%filesizeKB"),      QStringLiteral("%filesizeMB"),
+        QStringLiteral("%filesizeGB"),      QStringLiteral("%fileextension"),
+        QStringLiteral("%mp3_title"),       QStringLiteral("%mp3_album"),
+        QStringLiteral("%mp3_artist"),      QStringLiteral("%mp3_year"),
+        QStringLiteral("%mp3_comment"),     QStringLiteral("%img_width"),
+        QStringLiteral("%img_height"),      QStringLiteral("%filesizeTotalB"),
         QStringLiteral("%filesizeTotalKB"), QStringLiteral("%filesizeTotalMB"),
-        QStringLiteral("%filesizeTotalGB"), QStringLiteral("%currentdate"),  QStringLiteral("%currenttime"),
-        QStringLiteral("%currenttheme"),   QStringLiteral("%relativepath"),  QStringLiteral("%fullpath"),
-        QStringLiteral("%filebytes"),      QStringLiteral("%filemodified"),  QStringLiteral("%filedate"),
-        QStringLiteral("%filetime"),       QStringLiteral("%mp3_track"),     QStringLiteral("%mp3_genre"),
+        QStringLiteral("%filesizeTotalGB"), QStringLiteral("%currentdate"),
+        QStringLiteral("%currenttime"),     QStringLiteral("%currenttheme"),
+        QStringLiteral("%relativepath"),    QStringLiteral("%fullpath"),
+        QStringLiteral("%filebytes"),       QStringLiteral("%filemodified"),
+        QStringLiteral("%filedate"),        QStringLiteral("%filetime"),
+        QStringLiteral("%mp3_track"),       QStringLiteral("%mp3_genre"),
     };
     return names;
 }

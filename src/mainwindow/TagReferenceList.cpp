@@ -158,6 +158,17 @@ QStringList TagReferenceList::codeRows()
         QStringLiteral("-- GRAPHIC FILE INFORMATION --"),
         QStringLiteral(" %img_width\tReturns the image's width."),
         QStringLiteral(" %img_height\tReturns the image's height."),
+        // Tags added since, for lists that other programs read; the rows above keep their places.
+        QString(),
+        QStringLiteral("-- PATHS, RAW SIZES AND DATES --"),
+        QStringLiteral(" %relativepath\tThe file's path below its directory list row."),
+        QStringLiteral(" %fullpath\tThe file's folder and name."),
+        QStringLiteral(" %filebytes\tCurrent file's size in bytes, digits only."),
+        QStringLiteral(" %filemodified\tLast modified, as 2024-03-05T14:07:09+01:00."),
+        QStringLiteral(" %filedate\tDate last modified, in the Date format."),
+        QStringLiteral(" %filetime\tTime last modified, in the Time format."),
+        QStringLiteral(" %mp3_track\tReturns the MP3's track number."),
+        QStringLiteral(" %mp3_genre\tReturns the MP3's genre."),
     };
 }
 

@@ -15,11 +15,17 @@
 #include "TreeFixture.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +120,9 @@ private Q_SLOTS:
     void walkWithAnUnreadableFolder();
     void stopWhileCountingWritesNothing();
     void stopWhileListingDeletesThePartialList();
+    void separatorBetweenBodyBlocks_data();
+    void separatorBetweenBodyBlocks();
+    void separatorJoinsOneLine();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -535,6 +544,86 @@ void TestListRun::stopWhileListingDeletesThePartialList()
     QVERIFY(!m_folder->exists("list.txt"));
     QCOMPARE(m_host.statuses.last(), QString("List creation aborted by user..."));
     QCOMPARE(m_host.runStates, (QStringList{"Abort", "Create List"}));
+void TestListRun::separatorBetweenBodyBlocks_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::newRow("no file") << 0;
+    QTest::newRow("one file") << 1;
+    QTest::newRow("three files") << 3;
+}
+
+void TestListRun::separatorBetweenBodyBlocks()
+{
+    // A JSON array: the separator stands between two objects only, never before the first or
+    // after the last, and its stored "¬" is a line break.
+    QFETCH(int, files);
+    const QString folder = m_folder->mkdir("data") + '/';
+    // Raw bytes, so that a name that is not UTF-8 can be made; modified 5 March 2024 13:07:09 UTC.
+    const QList<QByteArray> names = {"a \"quoted\" \\ name", "b\xFF\xFE bytes", "c\nnewline"};
+    const timespec times[2] = {{1709644029, 0}, {1709644029, 0}};
+    // The temporary folder cannot remove a name that is not UTF-8.
+    auto removeFiles = qScopeGuard([&] {
+        for (const QByteArray& name : names)
+            ::unlink(QByteArray(QFile::encodeName(folder) + name).constData());
+    });
+    for (int i = 0; i < files; ++i) {
+        const QByteArray path = QFile::encodeName(folder) + names[i];
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "12345", size_t(i + 1)), ssize_t(i + 1));
+        QCOMPARE(::futimens(fd, times), 0);
+        ::close(fd);
+    }
+    INI::WriteIni("Header", "Header", "[", m_host.theme);
+    INI::WriteIni("Footer", "Footer", "]", m_host.theme);
+    m_host.directories = {folder};
+    m_host.body = "  {\"name\": \"%filename\", \"path\": \"%fullpath\", \"size\": %filebytes, "
+                  "\"modified\": \"%filemodified\"}";
+    m_host.options.escaping = Escaping::Json;
+    m_host.options.separator = ",\r\n";
+    ListRun run(m_host, m_info);
+    run.run();
+    QCOMPARE(run.errors(), 0);
+
+    const QByteArray bytes = m_folder->read("list.txt");
+    QCOMPARE(QString::fromUtf8(bytes).toUtf8(), bytes); // valid UTF-8 whatever the names' bytes
+    QVERIFY(bytes.startsWith("[\r\n"));
+    QVERIFY(bytes.endsWith(files ? "}\r\n]\r\n" : "[\r\n]\r\n"));
+    QCOMPARE(bytes.count(",\r\n"), qMax(0, files - 1));
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QJsonArray array = json.array();
+    QCOMPARE(array.size(), files);
+    for (int i = 0; i < files; ++i) {
+        const QJsonObject object = array[i].toObject();
+        const QString name = QString::fromUtf8(names[i]);
+        QCOMPARE(object.value("name").toString(), name);
+        QCOMPARE(object.value("path").toString(), folder + name);
+        QCOMPARE(object.value("size").toInteger(), i + 1);
+        QCOMPARE(object.value("modified").toString(), QString("2024-03-05T13:07:09+00:00"));
+    }
+}
+
+void TestListRun::separatorJoinsOneLine()
+{
+    m_host.header = m_host.footer = false;
+    m_host.directories = {m_music};
+    m_host.body = "%filename";
+    m_host.options.separator = ", ";
+    ListRun run(m_host, m_info);
+    run.run();
+    QCOMPARE(m_folder->read("list.txt"), QByteArray(".hidden, A.txt, b.txt\r\n"));
+
+    // Taken afresh for every file, like the Body: emptied, it gives line ends again.
+    m_host.yields = 0;
+    m_host.onYield = [this](int yields) {
+        if (yields == 2)
+            m_host.options.separator.clear();
+    };
+    ListRun again(m_host, m_info);
+    again.run();
+    QCOMPARE(m_folder->read("list.txt"), QByteArray(".hidden, A.txt\r\nb.txt\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestListRun)

@@ -3,6 +3,7 @@
 
 #include "IniFile.h"
 #include "ScriptedDialogs.h"
+#include "TagExpander.h"
 #include "TagReferenceList.h"
 #include "TestFolder.h"
 #include "ThemeController.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
 
     void rows_data();
     void rows();
+    void everyTagListedOnce();
     void caseStylesFilledWithoutStoring();
     void descriptionsAlignAtTheStop_data();
     void descriptionsAlignAtTheStop();
@@ -133,6 +135,16 @@ void TestTagReference::rows_data()
         "-- GRAPHIC FILE INFORMATION --",
         " %img_width\tReturns the image's width.",
         " %img_height\tReturns the image's height.",
+        "",
+        "-- PATHS, RAW SIZES AND DATES --",
+        " %relativepath\tThe file's path below its directory list row.",
+        " %fullpath\tThe file's folder and name.",
+        " %filebytes\tCurrent file's size in bytes, digits only.",
+        " %filemodified\tLast modified, as 2024-03-05T14:07:09+01:00.",
+        " %filedate\tDate last modified, in the Date format.",
+        " %filetime\tTime last modified, in the Time format.",
+        " %mp3_track\tReturns the MP3's track number.",
+        " %mp3_genre\tReturns the MP3's genre.",
     };
     int index = 0;
     for (const char* row : rows) {
@@ -145,8 +157,21 @@ void TestTagReference::rows()
 {
     QFETCH(int, index);
     QFETCH(QString, row);
-    QCOMPARE(c().lvwCodes->count(), 28);
+    QCOMPARE(c().lvwCodes->count(), 38);
     QCOMPARE(c().lvwCodes->item(index)->text(), row);
+}
+
+void TestTagReference::everyTagListedOnce()
+{
+    // The list and tag expansion know the same tags.
+    QStringList listed;
+    for (const QString& row : TagReferenceList::codeRows())
+        if (!TagReferenceList::tagOfRow(row).isEmpty())
+            listed << TagReferenceList::tagOfRow(row);
+    QStringList expanded = tagNames();
+    listed.sort();
+    expanded.sort();
+    QCOMPARE(listed, expanded);
 }
 
 void TestTagReference::caseStylesFilledWithoutStoring()
@@ -273,6 +298,8 @@ void TestTagReference::blankAndHeadingRowsDoNothing_data()
     QTest::newRow("MP3 heading") << 18;
     QTest::newRow("second blank") << 24;
     QTest::newRow("picture heading") << 25;
+    QTest::newRow("third blank") << 28;
+    QTest::newRow("paths heading") << 29;
 }
 
 void TestTagReference::blankAndHeadingRowsDoNothing()
