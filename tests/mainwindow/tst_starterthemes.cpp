@@ -1,6 +1,7 @@
 // Tests of the starter themes shipped in Themes/: each is a theme file as the program writes it,
 // and a list made with it over a small folder is a valid file of its kind.
 
+#include "CsvReader.h"
 #include "IniFile.h"
 #include "ScriptedDialogs.h"
 #include "TagReferenceList.h"
@@ -50,43 +51,13 @@ QByteArray mp3WithTag()
            field("Album", 30) + field("2001", 4) + field("Comment", 30) + QByteArray(1, '\x11');
 }
 
-// One CSV record of a line (RFC 4180 within one line); no value when the line is malformed.
+// One CSV record of a line; no value when the line is not one well-formed record.
 std::optional<QStringList> parseCsvLine(const QString& line)
 {
-    QStringList fields;
-    qsizetype i = 0;
-    while (true) {
-        QString value;
-        if (i < line.size() && line[i] == u'"') {
-            ++i;
-            while (true) {
-                if (i >= line.size())
-                    return std::nullopt;
-                if (line[i] == u'"') {
-                    if (i + 1 < line.size() && line[i + 1] == u'"') {
-                        value += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += line[i++];
-            }
-            if (i < line.size() && line[i] != u',')
-                return std::nullopt;
-        } else {
-            while (i < line.size() && line[i] != u',') {
-                if (line[i] == u'"')
-                    return std::nullopt;
-                value += line[i++];
-            }
-        }
-        fields << value;
-        if (i >= line.size())
-            return fields;
-        ++i; // the comma
-    }
+    const std::optional<QList<QStringList>> records = readCsv(line);
+    if (!records || records->size() != 1)
+        return std::nullopt;
+    return records->first();
 }
 
 } // namespace
