@@ -3,6 +3,7 @@
 
 #include "ControlTable.h"
 
+#include "Escaping.h"
 #include "StoredValues.h"
 #include "TagExpander.h"
 #include "ThemeFile.h"
@@ -28,6 +29,11 @@ constexpr Storage inSettings(const char* section, const char* key, const char* s
 constexpr Storage inTheme(const char* section, const char* key, const char* storedDefault)
 {
     return {ControlStore::ThemeFile, section, key, storedDefault};
+}
+
+constexpr Storage withTheme(const char* section, const char* key, const char* storedDefault)
+{
+    return {ControlStore::WithTheme, section, key, storedDefault};
 }
 
 constexpr Storage kNotStored{ControlStore::Nowhere, nullptr, nullptr, nullptr};
@@ -102,6 +108,11 @@ constexpr ControlRow kRows[] = {
              &CV::forceFilenameWidths),
     textBox("txtFormattingFilenameWidths", ControlKind::NumberBox, "35",
             inTheme("Formatting", "Force Filename Widths Value", "35"), &CV::filenameWidth),
+
+    // Kept in the theme with its templates: loaded with it, saved as they change.
+    dropDownList("cboEscapeValues", "<None>", withTheme("Options", "Escape Values", "0"), &CV::escapeValues,
+                 &escapingNames),
+    textBox("txtSeparator", ControlKind::TextBox, "", withTheme("Body", "Separator", ""), &CV::separator),
 
     // The rest of the Formatting tab: the designed value on every start.
     checkBox("chkFormattingFilesizeWidths", "0", kNotStored, &CV::forceFilesizeWidths),
@@ -208,9 +219,25 @@ QString controlTextFromStored(const ControlRow& row, const QString& stored)
         return QString::number(storedCheckValue(stored, QString::fromLatin1(row.storedDefault)));
     case ControlKind::NumberBox:
         return storedNumberText(stored);
+    case ControlKind::DropDownList:
+        if (row.choices && row.isStored()) {
+            const QStringList& entries = row.choices();
+            for (const QString& text : {stored, QString::fromLatin1(row.storedDefault)}) {
+                const std::optional<qint16> position = ThemeFile::leadingInt16(text);
+                if (position && *position >= 0 && *position < entries.size())
+                    return entries[*position];
+            }
+            return entries.value(0);
+        }
+        return stored;
     default:
         return stored;
     }
+}
+
+QString storedDropDownPosition(int position)
+{
+    return QString::number(position);
 }
 
 bool setFieldFromText(const ControlRow& row, ControlValues& values, const QString& text, QString* error)

@@ -24,7 +24,10 @@ enum class ControlStore {
     Nowhere,      // the designed value on every start
     SettingsFile, // Settings/Quorva.ini: read at start-up, written at shut-down
     ThemeFile,    // the current theme file: read at start-up, written at shut-down
-    OwnCode,      // loaded and saved as it changes by its own code (theme, pairs, Dirs.txt, list file)
+    // The current theme file, like its templates: read whenever a theme is loaded, written at
+    // once when it changes. Loading writes nothing back, so a theme without the key stays as it was.
+    WithTheme,
+    OwnCode, // loaded and saved as it changes by its own code (theme, pairs, Dirs.txt, list file)
 };
 
 struct ControlRow {
@@ -46,7 +49,8 @@ struct ControlRow {
 
     constexpr bool isStored() const
     {
-        return store == ControlStore::SettingsFile || store == ControlStore::ThemeFile;
+        return store == ControlStore::SettingsFile || store == ControlStore::ThemeFile ||
+               store == ControlStore::WithTheme;
     }
     constexpr bool hasField() const { return flag || text || rows; }
 };
@@ -63,9 +67,12 @@ QString wrappedOptionControlNames(int indent, int width);
 inline constexpr QLatin1StringView kControlNamesMark("{control names}");
 
 // The control's text for a stored value: a check box's state ("0", "1", "2", the default's state
-// for anything else), a width box's leading number, any other text as stored. stored is the
+// for anything else), a width box's leading number, the entry of a drop-down list at the stored
+// position (the default's entry for a position outside the list), any other text as stored. stored is the
 // value read, or the row's missing-key default where there is no file to read it from.
 QString controlTextFromStored(const ControlRow& row, const QString& stored);
+// What is stored for a drop-down list with its entry at position: the position.
+QString storedDropDownPosition(int position);
 // Sets the row's field from the control's text as the command line gives it; for a list box, adds
 // one row. False, with a reason, for a value the control cannot hold.
 bool setFieldFromText(const ControlRow& row, ControlValues& values, const QString& text, QString* error);

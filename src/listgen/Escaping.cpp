@@ -31,9 +31,10 @@ const QStringList& escapingNames()
     return names;
 }
 
-Escaping escapingAt(int position)
+Escaping escapingNamed(QStringView entry)
 {
-    return position >= 1 && position <= 3 ? Escaping(position) : Escaping::None;
+    const qsizetype position = entry.isEmpty() ? 0 : escapingNames().indexOf(entry);
+    return position > 0 ? Escaping(position) : Escaping::None;
 }
 
 QString escapeValue(QStringView value, Escaping escaping)

@@ -5,13 +5,13 @@
 #include <QString>
 #include <QStringList>
 
-// The theme's choice, by its stored position in the "Escape values" list.
+// The theme's choice, in the order of the "Escape values" list.
 enum class Escaping { None = 0, Csv = 1, Xml = 2, Json = 3 };
 
 // The entries of the "Escape values" list, in their stored positions.
 const QStringList& escapingNames();
-// A stored position as an escaping; anything outside the list is no escaping.
-Escaping escapingAt(int position);
+// The escaping of an entry of that list; any other text is no escaping.
+Escaping escapingNamed(QStringView entry);
 
 // The value as it goes into a list of that kind. Every escaping also gives well-formed Unicode: a
 // lone surrogate (what an undecodable name can leave) becomes U+FFFD.

@@ -2,8 +2,6 @@
 // Everything tag expansion reads from the window's controls, taken at the moment of one call.
 // The fields start empty; the control table (ControlTable.h) holds their designed values.
 
-#include "Escaping.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -30,9 +28,9 @@ struct ExpansionOptions {
     QString directoryWidth;
     bool forceThemeWidth = false;
     QString themeWidth;
-    // How every tag's value is escaped as it goes into the text.
-    Escaping escaping = Escaping::None;
+    // The entry of "Escape values": how every tag's value is escaped as it goes into the text.
+    QString escapeValues;
     // Written between two Body blocks in place of the line end after the first; empty keeps the
-    // line end. Line breaks as CR LF.
+    // line end. Line breaks as "¬", as typed and stored.
     QString separator;
 };

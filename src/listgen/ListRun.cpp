@@ -5,6 +5,7 @@
 #include "DirectoryWalk.h"
 #include "ReplacingFile.h"
 #include "RunHost.h"
+#include "ThemeFile.h"
 #include "VarFormat.h"
 
 #include <QStringEncoder>

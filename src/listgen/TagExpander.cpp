@@ -3,6 +3,7 @@
 #include "TagExpander.h"
 
 #include "DirectoryListing.h"
+#include "Escaping.h"
 #include "Misc.h"
 
 #include <QLocale>
@@ -266,7 +267,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
         const QString& find = options.findTexts[i];
         replaceTag(templateText, find, i < options.replaceTexts.size() ? options.replaceTexts[i] : QString());
     }
-    WorkingText work(std::move(templateText), options.escaping);
+    WorkingText work(std::move(templateText), escapingNamed(options.escapeValues));
 
     // 5. The renaming steps, each on the result of the one before.
     if (forFile) {

@@ -44,6 +44,8 @@ QString storedText(const QWidget* widget, const ControlRow& row)
         }
         return QStringLiteral("0");
     }
+    if (row.kind == ControlKind::DropDownList)
+        return storedDropDownPosition(static_cast<const QComboBox*>(widget)->currentIndex());
     // Stored exactly as typed; only reading it back takes its leading number.
     return static_cast<const QLineEdit*>(widget)->text();
 }
@@ -119,12 +121,41 @@ void ControlBinding::fill(ControlStore store, const QString& file) const
 void ControlBinding::save(const QString& iniFile, const QString& themeIni) const
 {
     for (const ControlRow& row : controlTable()) {
-        if (!row.isStored())
+        // What is kept with the theme was saved when it changed.
+        if (!row.isStored() || row.store == ControlStore::WithTheme)
             continue;
         const QString file = fileOf(row, iniFile, themeIni);
         if (!file.isEmpty())
             INI::WriteIni(QString::fromLatin1(row.section), QString::fromLatin1(row.key),
-                          storedText(widget(row), row), file);
+                          ::storedText(widget(row), row), file);
+    }
+}
+
+QString ControlBinding::storedText(const ControlRow& row) const
+{
+    return ::storedText(widget(row), row);
+}
+
+void ControlBinding::onChange(const ControlRow& row, QObject* context,
+                              const std::function<void()>& changed) const
+{
+    QWidget* w = widget(row);
+    switch (row.kind) {
+    case ControlKind::CheckBox:
+        QObject::connect(static_cast<QCheckBox*>(w), &QCheckBox::stateChanged, context, changed);
+        break;
+    case ControlKind::TextBox:
+    case ControlKind::NumberBox:
+        QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textChanged, context, changed);
+        break;
+    case ControlKind::DropDownList:
+        QObject::connect(static_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, context, changed);
+        break;
+    case ControlKind::Template:
+    case ControlKind::StoredTemplate:
+    case ControlKind::ListBox:
+        // Saved by their own code.
+        qFatal("The control %s has no stored text to save as it changes", row.name);
     }
 }
 

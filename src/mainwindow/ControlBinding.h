@@ -5,8 +5,10 @@
 #include "ControlTable.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 class ControlBinding {
@@ -30,6 +32,11 @@ public:
     void read(ControlValues& values) const;
     // The one check box that fills field, read now.
     bool readFlag(bool ControlValues::*field) const;
+
+    // What is stored for a stored control's value now.
+    QString storedText(const ControlRow& row) const;
+    // Calls changed, in context, whenever a check box, text box or drop-down list changes.
+    void onChange(const ControlRow& row, QObject* context, const std::function<void()>& changed) const;
 
     // Sets a control as its text would be given on the command line (list boxes add one row).
     void setText(const ControlRow& row, const QString& text) const;

@@ -44,6 +44,15 @@ ThemeController::ThemeController(WMain& window) : QObject(&window), m_window(win
     connect(c.txtFooter, &QPlainTextEdit::textChanged, this,
             [this] { saveTemplate(m_window.controls().txtFooter, ThemeKeys::Footer); });
     connect(c.cboConvertCase, &QComboBox::currentIndexChanged, this, &ThemeController::cboConvertCaseClick);
+    for (const ControlRow& row : controlTable()) {
+        if (row.store != ControlStore::WithTheme)
+            continue;
+        m_window.controlBinding().onChange(row, this, [this, &row] {
+            if (!m_loading)
+                autoSave(QString::fromLatin1(row.section), QString::fromLatin1(row.key),
+                         m_window.controlBinding().storedText(row));
+        });
+    }
 }
 
 void ThemeController::LoadThemes()
@@ -101,6 +110,12 @@ void ThemeController::cboThemeClick()
     c.txtBody->setPlainText(readTemplate(ThemeKeys::Body, file));
     c.txtFooter->setPlainText(readTemplate(ThemeKeys::Footer, file));
     c.cboConvertCase->setCurrentIndex(ThemeFile::convertCaseIndex(readValue(ThemeKeys::ConvertCase, file)));
+    {
+        // Loaded, not changed: a theme that lacks these keys keeps its file as it was.
+        m_loading = true;
+        m_window.controlBinding().fill(ControlStore::WithTheme, file);
+        m_loading = false;
+    }
 
     const ThemeFile::StoredPairs pairs = ThemeFile::readStoredPairs(file);
     {
@@ -177,19 +192,19 @@ QString ThemeController::storedTemplateText(const QPlainTextEdit* editor)
 
 void ThemeController::saveTemplate(const QPlainTextEdit* editor, const ThemeKey& key)
 {
-    autoSave(key, storedTemplateText(editor));
+    autoSave(key.section, key.key, storedTemplateText(editor));
 }
 
 void ThemeController::cboConvertCaseClick(int index)
 {
     if (index >= 0)
-        autoSave(ThemeKeys::ConvertCase, QString::number(index));
+        autoSave(ThemeKeys::ConvertCase.section, ThemeKeys::ConvertCase.key, QString::number(index));
 }
 
-void ThemeController::autoSave(const ThemeKey& key, const QString& value)
+void ThemeController::autoSave(const QString& section, const QString& key, const QString& value)
 {
     QString error;
-    if (writeToTheme(key.section, key.key, value, &error) != WriteResult::Failed || m_failureShown)
+    if (writeToTheme(section, key, value, &error) != WriteResult::Failed || m_failureShown)
         return;
     // Shown once: the editors keep the text, and a message on every keystroke would say nothing new.
     m_failureShown = true;

@@ -38,9 +38,11 @@ private:
     void setThemeFile(const QString& path);
     void saveTemplate(const QPlainTextEdit* editor, const ThemeKey& key);
     void cboConvertCaseClick(int index);
-    void autoSave(const ThemeKey& key, const QString& value);
+    void autoSave(const QString& section, const QString& key, const QString& value);
 
     WMain& m_window;
     // A failed automatic save is shown once, until a save succeeds or another theme is current.
     bool m_failureShown = false;
+    // While a theme is being loaded, the controls kept with it are set, not changed by the user.
+    bool m_loading = false;
 };

@@ -2,6 +2,7 @@
 // Their designed values are rows of the control table.
 
 #include "ControlBinding.h"
+#include "Escaping.h"
 #include "ImagePreview.h"
 #include "MainControls.h"
 
@@ -232,7 +233,13 @@ void buildMainPage(Builder& b, QWidget* page, MainControls& c)
 void buildTemplatePages(Builder& b, QWidget* header, QWidget* body, QWidget* footer, MainControls& c)
 {
     c.txtHeader = b.templateEditor(header, "txtHeader", {105, 435, 6810, 3090});
-    c.txtBody = b.templateEditor(body, "txtBody", {105, 435, 6810, 1425});
+    c.txtBody = b.templateEditor(body, "txtBody", {105, 435, 6810, 1080});
+    // What goes between two files' blocks stands right under the Body, on its own line.
+    b.label(body, "labSeparator", "Between files", {105, 1575, 1245, 285});
+    QLineEdit* separator = b.lineEdit(body, "txtSeparator", {1380, 1575, 5535, 285});
+    separator->setToolTip(QStringLiteral("Written between the Body blocks of two files, in place of the line "
+                                         "break after the first; \u00AC starts a new line"));
+    separator->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     c.lvwCodes = b.listBox(body, "lvwCodes", QAbstractItemView::SingleSelection, {105, 1890, 6810, 1620});
     c.txtFooter = b.templateEditor(footer, "txtFooter", {105, 435, 6810, 3090});
 }
@@ -336,6 +343,14 @@ void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
         page, "chkProgressStatus", "Enable progress status",
         "Display which file is currently being processed in the status bar at the bottom of the window",
         {2010, 840, 2025, 270});
+
+    // How the values of tags are written, for lists that other programs read.
+    b.label(page, "labEscapeValues", "Escape values", {2010, 1110, 900, 285});
+    QComboBox* escaping = b.dropDownList(page, "cboEscapeValues",
+                                         "Make every value of a tag safe inside the quotes or markup of a "
+                                         "CSV, HTML/XML or JSON list",
+                                         {2940, 1095, 1080, 315});
+    escaping->addItems(escapingNames());
 
     c.imgDimensions = b.place(new ImagePreview(page), {150, 1425, 3870, 2040});
     c.imgDimensions->setObjectName(QStringLiteral("imgDimensions"));

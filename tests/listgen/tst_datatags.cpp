@@ -1,6 +1,8 @@
 // Lists that other programs read: the tags of paths, raw sizes, dates and the further MP3 fields,
 // and the escaping of values, read back by a real parser for each kind of list.
 
+#include "ControlValues.h"
+#include "Escaping.h"
 #include "Id3v1.h"
 #include "TagExpander.h"
 
@@ -21,6 +23,12 @@ namespace {
 // 5 March 2024, 13:07:09.250 UTC.
 const qint64 kModified = QDateTime(QDate(2024, 3, 5), QTime(13, 7, 9, 250), Qt::UTC).toMSecsSinceEpoch();
 const QString kHostileDirectory = QStringLiteral("/srv/a&b <c> \"d\" 'e', f\\g/");
+
+// The options of a new window.
+ExpansionOptions designed()
+{
+    return designedControlValues();
+}
 
 struct Expansion {
     QString text;
@@ -56,8 +64,8 @@ QString representable(const QString& text, Escaping escaping)
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             result += c;
             result += text[++i];
-        } else if (c.isSurrogate() ||
-                   (escaping == Escaping::Xml && c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')) {
+        } else if (c.isSurrogate() || (escaping == Escaping::Xml && c.unicode() < 0x20 && c != u'\t' &&
+                                       c != u'\n' && c != u'\r')) {
             result += QChar(0xFFFD);
         } else {
             result += c;
@@ -130,16 +138,17 @@ void TestDataTags::fileFacts_data()
     QTest::newRow("paths") << "%relativepath|%fullpath" << true << true << dmy << hm
                            << "sub/a.txt|" + kHostileDirectory + "sub/a.txt" << 0;
     QTest::newRow("bytes are plain digits") << "%filebytes" << true << true << dmy << hm << "1536" << 0;
-    QTest::newRow("modified in ISO 8601") << "%filemodified" << true << true << dmy << hm
-                                          << "2024-03-05T13:07:09+00:00" << 0;
+    QTest::newRow("modified in ISO 8601")
+        << "%filemodified" << true << true << dmy << hm << "2024-03-05T13:07:09+00:00" << 0;
     QTest::newRow("date and time in the formats")
         << "%filedate %filetime" << true << true << dmy << hm << "05/03/2024 13:07" << 0;
     QTest::newRow("other formats") << "%filedate|%filetime" << true << true << "yyyy-mm-dd"
-                                   << "hh:nn:ss AM/PM" << "2024-03-05|01:07:09 PM" << 0;
-    QTest::newRow("time of day sits on the zero date")
-        << "%filetime" << true << true << dmy << "dd/mm/yyyy" << "30/12/1899" << 0;
-    QTest::newRow("other files have no track or genre") << "[%mp3_track][%mp3_genre]" << true << true << dmy
-                                                        << hm << "[][]" << 0;
+                                   << "hh:nn:ss AM/PM"
+                                   << "2024-03-05|01:07:09 PM" << 0;
+    QTest::newRow("time of day sits on the zero date") << "%filetime" << true << true << dmy << "dd/mm/yyyy"
+                                                       << "30/12/1899" << 0;
+    QTest::newRow("other files have no track or genre")
+        << "[%mp3_track][%mp3_genre]" << true << true << dmy << hm << "[][]" << 0;
     // Each unreadable value counts once, and only where its tag is used: a template without the
     // new tags counts the four size steps alone, as it always has.
     QTest::newRow("unmeasured: each used value fails once")
@@ -147,8 +156,8 @@ void TestDataTags::fileFacts_data()
         << "%filebytes %filemodified %filedate %filetime" << 4 + 4;
     QTest::newRow("unmeasured, tags unused") << "%filename" << true << false << dmy << hm << "sub/a.txt" << 4;
     QTest::newRow("header keeps them as typed")
-        << "%relativepath|%fullpath|%filebytes|%filemodified|%filedate|%filetime|%mp3_track|%mp3_genre" << false
-        << true << dmy << hm
+        << "%relativepath|%fullpath|%filebytes|%filemodified|%filedate|%filetime|%mp3_track|%mp3_genre"
+        << false << true << dmy << hm
         << "%relativepath|%fullpath|%filebytes|%filemodified|%filedate|%filetime|%mp3_track|%mp3_genre" << 0;
 }
 
@@ -167,7 +176,7 @@ void TestDataTags::fileFacts()
         file.length.reset();
         file.modified.reset();
     }
-    ExpansionOptions options;
+    ExpansionOptions options = designed();
     options.dateFormat = dateFormat;
     options.timeFormat = timeFormat;
     const Expansion result = expand(tmpl, forFile ? &file : nullptr, options);
@@ -192,13 +201,13 @@ void TestDataTags::modifiedCarriesTheLocalOffset()
     for (const auto& zone : zones) {
         qputenv("TZ", zone.zone);
         tzset();
-        QCOMPARE(expand("%filemodified", &file, ExpansionOptions()).text, QString(zone.expected));
+        QCOMPARE(expand("%filemodified", &file, designed()).text, QString(zone.expected));
     }
     // Summer time is the offset of that date, not of today.
     qputenv("TZ", zones[0].zone);
     tzset();
     file.modified = QDateTime(QDate(2024, 7, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch();
-    QCOMPARE(expand("%filemodified", &file, ExpansionOptions()).text, QString("2024-07-01T12:00:00+02:00"));
+    QCOMPARE(expand("%filemodified", &file, designed()).text, QString("2024-07-01T12:00:00+02:00"));
 }
 
 void TestDataTags::id3v1TrackAndGenre_data()
@@ -222,9 +231,8 @@ void TestDataTags::id3v1TrackAndGenre_data()
     QTest::newRow("no genre") << id3v1Block("", '\0', 1, char(255)) << ""
                               << "1" << QString();
     QTest::newRow("zero track byte: no track") << id3v1Block("", '\0', 0, 12) << "" << QString() << "Other";
-    QTest::newRow("v1.0: the comment runs on")
-        << id3v1Block("A comment of thirty characters", 'r', 's', 13) << "A comment of thirty characters"
-        << QString() << "Pop";
+    QTest::newRow("v1.0: the comment runs on") << id3v1Block("A comment of thirty characters", 'r', 's', 13)
+                                               << "A comment of thirty characters" << QString() << "Pop";
 }
 
 void TestDataTags::id3v1TrackAndGenre()
@@ -248,13 +256,13 @@ void TestDataTags::mp3TrackAndGenreTags()
     FileInfo info;
     ExpansionFile song("song.mp3", path.toUtf8(), 428);
     const Expansion result =
-        expand("%mp3_track. %mp3_title (%mp3_genre) %mp3_comment", &song, ExpansionOptions(), &info);
+        expand("%mp3_track. %mp3_title (%mp3_genre) %mp3_comment", &song, designed(), &info);
     QCOMPARE(result.text, QString("3. Title (Jazz) c"));
     QCOMPARE(result.errors, 0);
     // A file that claims to be an MP3 but holds no tag gives empty values.
     const QString bare = m_folder.write("bare.mp3", QByteArray(300, '\xFF'));
     ExpansionFile untagged("bare.mp3", bare.toUtf8(), 300);
-    QCOMPARE(expand("[%mp3_track][%mp3_genre]", &untagged, ExpansionOptions(), &info).text, QString("[][]"));
+    QCOMPARE(expand("[%mp3_track][%mp3_genre]", &untagged, designed(), &info).text, QString("[][]"));
 }
 
 void TestDataTags::hostileNamesReadBack_data()
@@ -279,8 +287,8 @@ void TestDataTags::hostileNamesReadBack_data()
         {"lone surrogate", QString("half") + QChar(0xD800) + ".txt"},
         {"outside the BMP", QString::fromUtf8("clef \xF0\x9D\x84\x9E.txt")},
     };
-    for (const auto& [kind, escaping] :
-         {std::pair("CSV", Escaping::Csv), std::pair("XML", Escaping::Xml), std::pair("JSON", Escaping::Json)})
+    for (const auto& [kind, escaping] : {std::pair("CSV", Escaping::Csv), std::pair("XML", Escaping::Xml),
+                                         std::pair("JSON", Escaping::Json)})
         for (const auto& [label, name] : names)
             QTest::addRow("%s: %s", kind, label) << int(escaping) << name;
 }
@@ -290,14 +298,15 @@ void TestDataTags::hostileNamesReadBack()
     QFETCH(int, escaping);
     QFETCH(QString, name);
     const Escaping how = Escaping(escaping);
-    ExpansionOptions options;
-    options.escaping = how;
+    ExpansionOptions options = designed();
+    options.escapeValues = escapingNames()[int(how)];
     const ExpansionFile file = listedFile(name);
     const QString expectedName = representable(name, how);
     const QString expectedPath = representable(QString::fromUtf8(file.nativePath), how);
 
     if (how == Escaping::Csv) {
-        const Expansion result = expand("\"%filename\",\"%fullpath\",%filebytes,\"%directory\"", &file, options);
+        const Expansion result =
+            expand("\"%filename\",\"%fullpath\",%filebytes,\"%directory\"", &file, options);
         const std::optional<QList<QStringList>> records = readCsv(QString(result.text + "\r\n"));
         QVERIFY2(records, qPrintable(result.text));
         QCOMPARE(records->size(), 1);
@@ -323,12 +332,13 @@ void TestDataTags::hostileNamesReadBack()
         QCOMPARE(directory, kHostileDirectory);
         QCOMPARE(texts, (QStringList{expectedName, expectedPath}));
     } else {
-        const Expansion result = expand(
-            "{\"name\": \"%filename\", \"path\": \"%fullpath\", \"size\": %filebytes, \"dir\": \"%directory\"}",
-            &file, options);
+        const Expansion result = expand("{\"name\": \"%filename\", \"path\": \"%fullpath\", \"size\": "
+                                        "%filebytes, \"dir\": \"%directory\"}",
+                                        &file, options);
         QJsonParseError error;
         const QJsonDocument json = QJsonDocument::fromJson(result.text.toUtf8(), &error);
-        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + ": " + result.text));
+        QVERIFY2(error.error == QJsonParseError::NoError,
+                 qPrintable(error.errorString() + ": " + result.text));
         const QJsonObject object = json.object();
         QCOMPARE(object.value("name").toString(), expectedName);
         QCOMPARE(object.value("path").toString(), expectedPath);
@@ -341,8 +351,8 @@ void TestDataTags::escapingComesAfterTransformsAndWidths()
 {
     // The name is transformed and cut first, the pairs act on the template, and only the value
     // that goes in is escaped: the cut never falls inside an escape.
-    ExpansionOptions options;
-    options.escaping = Escaping::Xml;
+    ExpansionOptions options = designed();
+    options.escapeValues = "HTML/XML";
     options.convertCase = "UPPER CASE";
     options.convertUnderscoresToSpaces = true;
     options.forceFilenameWidths = true;
@@ -355,9 +365,9 @@ void TestDataTags::escapingComesAfterTransformsAndWidths()
 
     // Without an escaping nothing changes: values go in as they are and later tags find theirs.
     file = listedFile("a%filebytes&.txt");
-    QCOMPARE(expand("%filename", &file, ExpansionOptions()).text, QString("a1536&.txt"));
-    options = ExpansionOptions();
-    options.escaping = Escaping::Json;
+    QCOMPARE(expand("%filename", &file, designed()).text, QString("a1536&.txt"));
+    options = designed();
+    options.escapeValues = "JSON";
     QCOMPARE(expand("%filename", &file, options).text, QString("a%filebytes&.txt"));
 }
 

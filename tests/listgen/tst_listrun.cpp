@@ -579,8 +579,8 @@ void TestListRun::separatorBetweenBodyBlocks()
     m_host.directories = {folder};
     m_host.body = "  {\"name\": \"%filename\", \"path\": \"%fullpath\", \"size\": %filebytes, "
                   "\"modified\": \"%filemodified\"}";
-    m_host.options.escaping = Escaping::Json;
-    m_host.options.separator = ",\r\n";
+    m_host.options.escapeValues = "JSON";
+    m_host.options.separator = ",¬";
     ListRun run(m_host, m_info);
     run.run();
     QCOMPARE(run.errors(), 0);

@@ -261,14 +261,22 @@ void TestStartup::everyStoredControlAsTheCommandLineReadsIt_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown"); // the text of the field
     for (const ControlRow& row : controlTable()) {
         if (!row.isStored())
             continue;
         // A value that differs from the missing-key default, and for a width one with a tail.
-        const QString stored = row.kind == ControlKind::CheckBox
-                                   ? (QLatin1String(row.storedDefault) == QLatin1String("1") ? "0" : "1")
-                                   : QStringLiteral("7 wide");
-        QTest::newRow(row.name) << QString::fromLatin1(row.name) << stored;
+        QString stored = QStringLiteral("7 wide");
+        QString shown = QStringLiteral("7");
+        if (row.kind == ControlKind::CheckBox) {
+            stored = QLatin1String(row.storedDefault) == QLatin1String("1") ? "0" : "1";
+        } else if (row.kind == ControlKind::DropDownList) {
+            stored = "2"; // the position of the entry
+            shown = row.choices().value(2);
+        } else if (row.kind == ControlKind::TextBox) {
+            shown = stored;
+        }
+        QTest::newRow(row.name) << QString::fromLatin1(row.name) << stored << shown;
     }
 }
 
@@ -276,6 +284,7 @@ void TestStartup::everyStoredControlAsTheCommandLineReadsIt()
 {
     QFETCH(QString, name);
     QFETCH(QString, stored);
+    QFETCH(QString, shown);
     const ControlRow& row = *controlRow(name);
     const QString file =
         m_folder->filePath(row.store == ControlStore::SettingsFile ? kIni : "Themes/Plain.txt");
@@ -293,12 +302,14 @@ void TestStartup::everyStoredControlAsTheCommandLineReadsIt()
         QCOMPARE(loaded.*row.flag, stored == "1");
     } else if (row.text) {
         QCOMPARE(shownValues.*row.text, loaded.*row.text);
-        QCOMPARE(loaded.*row.text, QStringLiteral("7"));
+        QCOMPARE(loaded.*row.text, shown);
     }
 
     // Shut-down writes the value shown back under the same key.
     m_window->close();
-    QCOMPARE(INI::ReadIni(row.section, row.key, "<missing>", file), controlTextFromStored(row, stored));
+    // What is kept with the theme was saved when it changed, and loading it changed nothing.
+    QCOMPARE(INI::ReadIni(row.section, row.key, "<missing>", file),
+             row.store == ControlStore::WithTheme ? stored : controlTextFromStored(row, stored));
 }
 
 void TestStartup::widthValueIsItsLeadingNumber_data()
