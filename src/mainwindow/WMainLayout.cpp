@@ -345,11 +345,11 @@ void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
         {2010, 840, 2025, 270});
 
     // How the values of tags are written, for lists that other programs read.
-    b.label(page, "labEscapeValues", "Escape values", {2010, 1110, 900, 285});
+    b.label(page, "labEscapeValues", "Escape values", {2010, 1095, 900, 285});
     QComboBox* escaping = b.dropDownList(page, "cboEscapeValues",
                                          "Make every value of a tag safe inside the quotes or markup of a "
                                          "CSV, HTML/XML or JSON list",
-                                         {2940, 1095, 1080, 315});
+                                         {2940, 1080, 1080, 315});
     escaping->addItems(escapingNames());
 
     c.imgDimensions = b.place(new ImagePreview(page), {150, 1425, 3870, 2040});

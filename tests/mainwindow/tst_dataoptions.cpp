@@ -156,7 +156,8 @@ void TestDataOptions::windowRunEscapesAndSeparates()
     start();
     select("Plain JSON");
     const QByteArray list = createList();
-    QCOMPARE(list, QByteArray("[\r\n{\"name\": \"a \\\"b\\\".txt\"},\r\n{\"name\": \"c\\\\d.txt\"}\r\n]\r\n"));
+    QCOMPARE(list,
+             QByteArray("[\r\n{\"name\": \"a \\\"b\\\".txt\"},\r\n{\"name\": \"c\\\\d.txt\"}\r\n]\r\n"));
     QJsonParseError error;
     const QJsonArray array = QJsonDocument::fromJson(list, &error).array();
     QCOMPARE(error.error, QJsonParseError::NoError);

@@ -12,10 +12,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
@@ -38,6 +42,13 @@ const QList<Listed> kFiles{
     {"song.mp3", "0KB", "228b"},
 };
 
+// A second folder for the themes meant for other programs, with names that break naive output.
+const QList<Listed> kHostile{
+    {"Tick ` and | pipe.txt", "0KB", "3b"},
+    {"Unquote \"x\" it's \\ ]]> & <y>.txt", "0KB", "4b"},
+    {"Zab\tcomma, here.txt", "0KB", "5b"},
+};
+
 QByteArray field(const char* text, int size)
 {
     QByteArray bytes(text);
@@ -49,15 +60,6 @@ QByteArray mp3WithTag()
 {
     return QByteArray(100, '\xFF') + "TAG" + field("Title, With Comma", 30) + field("Artist & Co", 30) +
            field("Album", 30) + field("2001", 4) + field("Comment", 30) + QByteArray(1, '\x11');
-}
-
-// One CSV record of a line; no value when the line is not one well-formed record.
-std::optional<QStringList> parseCsvLine(const QString& line)
-{
-    const std::optional<QList<QStringList>> records = readCsv(line);
-    if (!records || records->size() != 1)
-        return std::nullopt;
-    return records->first();
 }
 
 } // namespace
@@ -77,11 +79,14 @@ private Q_SLOTS:
     void csvSpreadsheet();
     void m3uPlaylist();
     void markdownList();
+    void jsonList();
 
 private:
     // Loads the theme, takes its options as start-up does, runs it over the folder and returns
     // the lines of the list (CR LF checked and removed).
-    QStringList runTheme(const QString& theme);
+    QStringList runTheme(const QString& theme, bool withHostile = false);
+    // The files a run over both folders lists, in order, with their folders.
+    QList<QPair<Listed, QString>> bothFolders() const;
     MainControls& c() { return m_window->controls(); }
 
     QString m_shipped;
@@ -89,6 +94,7 @@ private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<WMain> m_window;
     QString m_music;
+    QString m_hostile;
 };
 
 void TestStarterThemes::initTestCase()
@@ -109,6 +115,10 @@ void TestStarterThemes::init()
     m_folder->write("music/" + kCommaAmpLess, QByteArray(1536, 'x'));
     m_folder->write("music/" + kAwkward, "0123456789");
     m_folder->write("music/song.mp3", mp3WithTag());
+    m_hostile = m_folder->mkdir("data & <more> \"names\"") + '/';
+    for (int i = 0; i < kHostile.size(); ++i)
+        m_folder->write(QDir(m_folder->path()).relativeFilePath(m_hostile + kHostile[i].name),
+                        QByteArray(3 + i, 'x'));
     m_window = std::make_unique<WMain>(ProgramFolder(m_folder->path()));
     m_window->tagReference().DisplayCodes();
     m_window->themes().LoadThemes();
@@ -121,7 +131,17 @@ void TestStarterThemes::cleanup()
     m_folder.reset();
 }
 
-QStringList TestStarterThemes::runTheme(const QString& theme)
+QList<QPair<Listed, QString>> TestStarterThemes::bothFolders() const
+{
+    QList<QPair<Listed, QString>> files;
+    for (const Listed& file : kFiles)
+        files.append({file, m_music});
+    for (const Listed& file : kHostile)
+        files.append({file, m_hostile});
+    return files;
+}
+
+QStringList TestStarterThemes::runTheme(const QString& theme, bool withHostile)
 {
     c().cboTheme->setCurrentIndex(c().cboTheme->findText(theme));
     if (c().cboTheme->currentText() != theme)
@@ -131,6 +151,8 @@ QStringList TestStarterThemes::runTheme(const QString& theme)
     c().chkViewList->setChecked(false);
     c().lvwDirectories->clear();
     c().lvwDirectories->addItem(m_music);
+    if (withHostile)
+        c().lvwDirectories->addItem(m_hostile);
     c().txtOutputFile->setText(m_folder->filePath("list.out"));
     QTest::mouseClick(c().cmdDoList, Qt::LeftButton);
 
@@ -149,8 +171,8 @@ void TestStarterThemes::allListed()
     QStringList names;
     for (int i = 0; i < c().cboTheme->count(); ++i)
         names << c().cboTheme->itemText(i);
-    QCOMPARE(names,
-             (QStringList{"Basic List", "CSV Spreadsheet", "HTML Table", "M3U Playlist", "Markdown List"}));
+    QCOMPARE(names, (QStringList{"Basic List", "CSV Spreadsheet", "HTML Table", "JSON", "M3U Playlist",
+                                 "Markdown List"}));
     // A first start shows the simplest of them.
     QCOMPARE(c().cboTheme->currentText(), QString("Basic List"));
 }
@@ -184,7 +206,8 @@ void TestStarterThemes::storedAsTheProgramWritesThem()
             ++keys;
         }
     }
-    QCOMPARE(keys, 12);
+    // The twelve keys every theme has always had, and the options that a theme may add.
+    QCOMPARE(keys, 12 + original.count("\r\nEscape Values=") + original.count("\r\nSeparator="));
     QCOMPARE(m_folder->read("Themes/" + theme), original);
     for (const char* section : {"Header", "Body", "Footer", "Options", "Formatting", "Find And Replace"})
         QVERIFY2(original.contains(QByteArray(QByteArray("[") + section + "]\r\n")), section);
@@ -209,9 +232,15 @@ void TestStarterThemes::basicList()
 
 void TestStarterThemes::htmlTable()
 {
-    const QStringList lines = runTheme("HTML Table");
-    QXmlStreamReader xml(lines.join("\r\n"));
+    // An HTML5 page that is well-formed XML: read back by an XML parser, every name whole.
+    const QStringList lines = runTheme("HTML Table", true);
+    QCOMPARE(lines.value(0), QString("<!DOCTYPE html>"));
+    const QString page = lines.join("\r\n");
+    QVERIFY(!page.contains("CDATA"));
+    QXmlStreamReader xml(page);
     QStringList names;
+    QStringList times;
+    QString title;
     int rows = 0;
     int headings = 0;
     int cellsInRow = 0;
@@ -224,7 +253,9 @@ void TestStarterThemes::htmlTable()
                 root = xml.name().toString();
                 QCOMPARE(xml.namespaceUri().toString(), QString("http://www.w3.org/1999/xhtml"));
             }
-            if (xml.name() == u"tbody")
+            if (xml.name() == u"title")
+                title = xml.readElementText();
+            else if (xml.name() == u"tbody")
                 inBody = true;
             else if (xml.name() == u"tr")
                 cellsInRow = 0;
@@ -232,44 +263,77 @@ void TestStarterThemes::htmlTable()
                 ++headings;
             else if (xml.name() == u"td" && inBody && ++cellsInRow == 2)
                 names << xml.readElementText();
+            else if (xml.name() == u"time")
+                times << xml.attributes().value("datetime").toString();
         } else if (xml.isEndElement()) {
             if (xml.name() == u"tbody")
                 inBody = false;
             else if (xml.name() == u"tr" && inBody) {
                 ++rows;
-                QCOMPARE(cellsInRow, 3);
+                QCOMPARE(cellsInRow, 4);
             }
         }
     }
     QVERIFY2(!xml.hasError(),
              qPrintable(xml.errorString() + " at line " + QString::number(xml.lineNumber())));
     QCOMPARE(root, QString("html"));
-    QCOMPARE(headings, 3);
-    QCOMPARE(rows, 4);
+    QCOMPARE(title, "Files in " + m_music);
+    QCOMPARE(headings, 4);
     QStringList expected;
-    for (const Listed& file : kFiles)
+    for (const auto& [file, folder] : bothFolders())
         expected << file.name;
+    QCOMPARE(rows, expected.size());
     QCOMPARE(names, expected);
-    QVERIFY(lines.first().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    for (const QString& time : times)
+        QVERIFY2(QDateTime::fromString(time, Qt::ISODateWithMs).isValid(), qPrintable(time));
+    QCOMPARE(times.size(), expected.size());
 }
 
 void TestStarterThemes::csvSpreadsheet()
 {
-    const QStringList lines = runTheme("CSV Spreadsheet");
-    // One record per line: the header row and one row per file, no empty line after them.
-    QCOMPARE(lines.size(), 1 + 4);
-    QCOMPARE(parseCsvLine(lines[0]), (QStringList{"Number", "Name", "Size", "Folder"}));
-    for (int i = 0; i < 4; ++i) {
-        const QString number = QStringLiteral("%1").arg(i + 1, 3, 10, QChar('0'));
-        if (kFiles[i].name.contains('"')) {
-            // A name holding a double quote cannot be written exactly (tags are inserted as they
-            // stand, never doubled); it stays within its own line and leaves the other fields whole.
-            QVERIFY(lines[i + 1].startsWith('"' + number + "\",\""));
-            QVERIFY(lines[i + 1].endsWith("\",\"" + kFiles[i].bytes + "\",\"" + m_music + '"'));
-            continue;
-        }
-        // Commas, ampersands and "<" in names are safe inside the quoted fields.
-        QCOMPARE(parseCsvLine(lines[i + 1]), (QStringList{number, kFiles[i].name, kFiles[i].bytes, m_music}));
+    // A header row, then one record per file, read by an RFC 4180 reader: quotes, commas and tabs
+    // in names come back whole, and the size is the plain byte count.
+    const QStringList lines = runTheme("CSV Spreadsheet", true);
+    const std::optional<QList<QStringList>> records = readCsv(QString(lines.join("\r\n") + "\r\n"));
+    QVERIFY(records);
+    const auto files = bothFolders();
+    QCOMPARE(records->size(), 1 + files.size());
+    QCOMPARE(records->first(), (QStringList{"Number", "Name", "Size", "Modified", "Folder"}));
+    for (int i = 0; i < files.size(); ++i) {
+        const QStringList& record = (*records)[i + 1];
+        QCOMPARE(record.size(), 5);
+        QCOMPARE(record[0], QStringLiteral("%1").arg(i + 1, 3, 10, QChar('0')));
+        QCOMPARE(record[1], files[i].first.name);
+        QCOMPARE(record[2].toLongLong(), QFileInfo(files[i].second + files[i].first.name).size());
+        QVERIFY(QRegularExpression("^\\d+$").match(record[2]).hasMatch());
+        QVERIFY2(QDateTime::fromString(record[3], Qt::ISODate).isValid(), qPrintable(record[3]));
+        QCOMPARE(record[4], files[i].second);
+    }
+}
+
+void TestStarterThemes::jsonList()
+{
+    // One JSON document: an array with one object per file.
+    runTheme("JSON", true);
+    const QByteArray bytes = m_folder->read("list.out");
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QVERIFY(json.isArray());
+    const QJsonArray array = json.array();
+    const auto files = bothFolders();
+    QCOMPARE(array.size(), files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        const QJsonObject object = array[i].toObject();
+        const QString path = files[i].second + files[i].first.name;
+        QCOMPARE(object.value("name").toString(), files[i].first.name);
+        QCOMPARE(object.value("directory").toString(), files[i].second);
+        QCOMPARE(object.value("path").toString(), path);
+        QCOMPARE(object.value("relativePath").toString(), files[i].first.name);
+        QVERIFY(object.value("size").isDouble());
+        QCOMPARE(object.value("size").toInteger(), QFileInfo(path).size());
+        const QDateTime modified = QDateTime::fromString(object.value("modified").toString(), Qt::ISODate);
+        QCOMPARE(modified.toSecsSinceEpoch(), QFileInfo(path).lastModified().toSecsSinceEpoch());
     }
 }
 
@@ -299,23 +363,34 @@ void TestStarterThemes::m3uPlaylist()
 
 void TestStarterThemes::markdownList()
 {
-    const QStringList lines = runTheme("Markdown List");
+    const QStringList lines = runTheme("Markdown List", true);
+    const auto files = bothFolders();
+    const int n = int(files.size());
     QCOMPARE(lines.value(0), QString("# File list"));
     QCOMPARE(lines.value(1), QString());
     QVERIFY(lines.value(2).startsWith("Created on "));
     QCOMPARE(lines.value(3), QString());
-    // Every name inside a code span, so "<", "&", "*" or "_" in it show as they are.
+    // Every name inside a code span, so "<", "&", "*", "_", a backtick or "|" in it show as they are.
     const QRegularExpression item("^- `` (.*) `` \\((\\d[\\d,]*KB)\\)$");
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < n; ++i) {
         const QRegularExpressionMatch m = item.match(lines.value(4 + i));
         QVERIFY2(m.hasMatch(), qPrintable(lines.value(4 + i)));
-        QCOMPARE(m.captured(1), kFiles[i].name);
-        QCOMPARE(m.captured(2), kFiles[i].kilobytes);
+        QCOMPARE(m.captured(1), files[i].first.name);
+        QCOMPARE(m.captured(2), files[i].first.kilobytes);
     }
-    QCOMPARE(lines.value(8), QString());
-    QVERIFY(
-        QRegularExpression("^Files listed: 004\\. Total size in KB: 2 *$").match(lines.value(9)).hasMatch());
-    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.value(4 + n), QString());
+    QVERIFY(QRegularExpression("^Files listed: 007\\. Total size in KB: 2 *$")
+                .match(lines.value(5 + n))
+                .hasMatch());
+    QCOMPARE(lines.size(), 6 + n);
+
+    // A Markdown reader shows each name as written.
+    QTextDocument document;
+    document.setMarkdown(lines.join("\n"));
+    QStringList shown = document.toPlainText().split(u'\n');
+    for (int i = 0; i < n; ++i)
+        QVERIFY2(shown.contains(files[i].first.name + " (" + files[i].first.kilobytes + ")"),
+                 qPrintable(files[i].first.name));
 }
 
 QTEST_MAIN(TestStarterThemes)
