@@ -209,8 +209,9 @@ void ListRun::run()
                 file.relativePath = relativeFolder.isEmpty() ? file.name : relativeFolder + file.name;
                 QString sFile = file.name;
                 const ExpansionOptions& options = m_host.expansionOptions();
-                const QString block = m_expander.ProcessString(m_host.bodyTemplate(), sFile, fileNumber,
-                                                               totalSize, currentDirectory, &file, options, m_errors);
+                const QString block =
+                    m_expander.ProcessString(m_host.bodyTemplate(), sFile, fileNumber, totalSize,
+                                             currentDirectory, &file, options, m_errors);
                 lastProgressShown = m_host.progressStatus() && m_host.progressDue();
                 if (lastProgressShown)
                     m_host.progress(progressLine());

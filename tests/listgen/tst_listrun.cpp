@@ -544,6 +544,8 @@ void TestListRun::stopWhileListingDeletesThePartialList()
     QVERIFY(!m_folder->exists("list.txt"));
     QCOMPARE(m_host.statuses.last(), QString("List creation aborted by user..."));
     QCOMPARE(m_host.runStates, (QStringList{"Abort", "Create List"}));
+}
+
 void TestListRun::separatorBetweenBodyBlocks_data()
 {
     QTest::addColumn<int>("files");
