@@ -7,8 +7,8 @@
 #include "Dialogs.h"
 #include "DirectoryListFile.h"
 #include "IniFile.h"
+#include "MainControls.h"
 #include "SettingsKeys.h"
-#include "WMain.h"
 
 #include <QDir>
 #include <QEvent>
@@ -16,10 +16,12 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <utility>
 
-DirectoryListEditor::DirectoryListEditor(WMain& window) : QObject(&window), m_window(window)
+DirectoryListEditor::DirectoryListEditor(MainControls& c, ProgramFolder folder, StatusLine status,
+                                         QWidget* window)
+    : QObject(window), m_c(c), m_folder(std::move(folder)), m_status(std::move(status)), m_window(window)
 {
-    const MainControls& c = m_window.controls();
     connect(c.cmdSelectDir, &QPushButton::clicked, this, &DirectoryListEditor::cmdSelectDirClick);
     connect(c.cmdRemoveSelectedDirectories, &QPushButton::clicked, this,
             &DirectoryListEditor::cmdRemoveSelectedDirectoriesClick);
@@ -32,25 +34,25 @@ DirectoryListEditor::DirectoryListEditor(WMain& window) : QObject(&window), m_wi
 
 void DirectoryListEditor::LoadDirectories()
 {
-    QListWidget* list = m_window.controls().lvwDirectories;
-    list->addItems(readDirectoryList(m_window.programFolder().dirsFile()));
+    QListWidget* list = m_c.lvwDirectories;
+    list->addItems(readDirectoryList(m_folder.dirsFile()));
 }
 
 bool DirectoryListEditor::SaveDirectories()
 {
-    const QListWidget* list = m_window.controls().lvwDirectories;
+    const QListWidget* list = m_c.lvwDirectories;
     QStringList entries;
     entries.reserve(list->count());
     for (int i = 0; i < list->count(); ++i)
         entries.append(list->item(i)->text());
 
-    const QString path = m_window.programFolder().dirsFile();
+    const QString path = m_folder.dirsFile();
     QString reason;
     if (writeDirectoryList(path, entries, &reason))
         return true;
     // The list on screen stays as it is; the file keeps its old content.
-    m_window.Status(forStatus(QStringLiteral("The directory list could not be saved to ") + path +
-                              QStringLiteral(": ") + reason + QLatin1Char('.')));
+    m_status(forStatus(QStringLiteral("The directory list could not be saved to ") + path +
+                       QStringLiteral(": ") + reason + QLatin1Char('.')));
     return false;
 }
 
@@ -58,7 +60,7 @@ bool DirectoryListEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        watched == m_window.controls().lvwDirectories->viewport())
+        watched == m_c.lvwDirectories->viewport())
         editCurrentDirectory();
     return QObject::eventFilter(watched, event);
 }
@@ -66,26 +68,25 @@ bool DirectoryListEditor::eventFilter(QObject* watched, QEvent* event)
 void DirectoryListEditor::cmdSelectDirClick()
 {
     QString path = DialogLayer::current().pickFolder(
-        &m_window, QStringLiteral("Select the folder to list the contents of..."), QDir::homePath());
+        m_window, QStringLiteral("Select the folder to list the contents of..."), QDir::homePath());
     if (path.isEmpty()) {
-        m_window.Status(QStringLiteral("No directory selected..."));
+        m_status(QStringLiteral("No directory selected..."));
         return;
     }
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    m_window.controls().lvwDirectories->addItem(path);
-    m_window.Status(
-        forStatus(QStringLiteral("Added directory to scan list: ") + path + QStringLiteral(" ...")));
+    m_c.lvwDirectories->addItem(path);
+    m_status(forStatus(QStringLiteral("Added directory to scan list: ") + path + QStringLiteral(" ...")));
     SaveDirectories();
 }
 
 void DirectoryListEditor::editCurrentDirectory()
 {
-    QListWidgetItem* item = m_window.controls().lvwDirectories->currentItem();
+    QListWidgetItem* item = m_c.lvwDirectories->currentItem();
     if (!item)
         return;
     const QString answer =
-        DialogLayer::current().promptText(&m_window, QStringLiteral("Enter or modify the selected path..."),
+        DialogLayer::current().promptText(m_window, QStringLiteral("Enter or modify the selected path..."),
                                           QStringLiteral("Edit path..."), item->text());
     // The edit reaches Dirs.txt with the next add or removal.
     if (!answer.isEmpty())
@@ -94,7 +95,7 @@ void DirectoryListEditor::editCurrentDirectory()
 
 void DirectoryListEditor::cmdRemoveSelectedDirectoriesClick()
 {
-    QListWidget* list = m_window.controls().lvwDirectories;
+    QListWidget* list = m_c.lvwDirectories;
     for (int i = list->count() - 1; i >= 0; --i)
         if (list->item(i)->isSelected())
             delete list->takeItem(i);
@@ -103,30 +104,29 @@ void DirectoryListEditor::cmdRemoveSelectedDirectoriesClick()
 
 void DirectoryListEditor::cmdRemoveAllDirectoriesClick()
 {
-    if (!DialogLayer::current().askYesNo(&m_window, QStringLiteral("Remove All..."),
+    if (!DialogLayer::current().askYesNo(m_window, QStringLiteral("Remove All..."),
                                          QStringLiteral("Remove all the directories?")))
         return;
-    m_window.controls().lvwDirectories->clear();
+    m_c.lvwDirectories->clear();
     SaveDirectories();
 }
 
 void DirectoryListEditor::cmdSaveListClick()
 {
-    QLineEdit* output = m_window.controls().txtOutputFile;
-    const QString path =
-        DialogLayer::current().pickSaveFile(&m_window, QStringLiteral("Save the created list as..."),
-                                            m_window.programFolder().downloadFolder(), output->text());
+    QLineEdit* output = m_c.txtOutputFile;
+    const QString path = DialogLayer::current().pickSaveFile(
+        m_window, QStringLiteral("Save the created list as..."), m_folder.downloadFolder(), output->text());
     if (path.isEmpty()) {
-        m_window.Status(QStringLiteral("No new filename for list entered - keeping old filename."));
+        m_status(QStringLiteral("No new filename for list entered - keeping old filename."));
         return;
     }
     output->setText(path);
-    m_window.Status(forStatus(QStringLiteral("New list filename entered: ") + path + QStringLiteral(" ...")));
-    const QString iniFile = m_window.programFolder().iniFile();
+    m_status(forStatus(QStringLiteral("New list filename entered: ") + path + QStringLiteral(" ...")));
+    const QString iniFile = m_folder.iniFile();
     QString reason;
     // The box keeps the chosen name for this session either way; only remembering it failed.
     if (!INI::WriteIni(settingSection(Setting::SaveList), settingName(Setting::SaveList), path, iniFile,
                        &reason))
-        m_window.Status(forStatus(QStringLiteral("The list file name could not be saved to ") + iniFile +
-                                  QStringLiteral(": ") + reason + QLatin1Char('.')));
+        m_status(forStatus(QStringLiteral("The list file name could not be saved to ") + iniFile +
+                           QStringLiteral(": ") + reason + QLatin1Char('.')));
 }

@@ -2,14 +2,19 @@
 // The directory list on the Main page: adding, editing and removing directories, keeping
 // Settings/Dirs.txt in step with the list, and choosing the list file with the save dialog.
 
+#include "ProgramFolder.h"
+#include "StatusText.h"
+
 #include <QObject>
 
-class WMain;
+struct MainControls;
+class QWidget;
 
 class DirectoryListEditor : public QObject {
     Q_OBJECT
 public:
-    explicit DirectoryListEditor(WMain& window);
+    // window is the parent of the helper and of the dialogs it opens.
+    DirectoryListEditor(MainControls& c, ProgramFolder folder, StatusLine status, QWidget* window);
 
     // Appends the entries of Dirs.txt to the directory list, once at start-up.
     void LoadDirectories();
@@ -26,5 +31,8 @@ private:
     void cmdRemoveAllDirectoriesClick();
     void cmdSaveListClick();
 
-    WMain& m_window;
+    MainControls& m_c;
+    ProgramFolder m_folder;
+    StatusLine m_status;
+    QWidget* m_window;
 };

@@ -5,14 +5,15 @@
 #include "StatusText.h"
 
 #include "Dialogs.h"
+#include "MainControls.h"
 #include "ThemeController.h"
 #include "ThemeFile.h"
-#include "WMain.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace {
 
@@ -40,28 +41,27 @@ void followCurrentRow(QListWidget* list, int row)
         list->setCurrentRow(row);
 }
 
-FindReplaceEditor::FindReplaceEditor(WMain& window) : QObject(&window), m_window(window)
+FindReplaceEditor::FindReplaceEditor(MainControls& c, ThemeController& themes, StatusLine status,
+                                     QWidget* window)
+    : QObject(window), m_c(c), m_themes(themes), m_status(std::move(status)), m_window(window)
 {
-    MainControls& c = m_window.controls();
     connect(c.cmdAddFindAndReplace, &QPushButton::clicked, this,
             &FindReplaceEditor::cmdAddFindAndReplaceClick);
     connect(c.cmdRemoveSelected, &QPushButton::clicked, this, &FindReplaceEditor::cmdRemoveSelectedClick);
     connect(c.cmdRemoveAll, &QPushButton::clicked, this, &FindReplaceEditor::cmdRemoveAllClick);
     connect(c.lvwFind, &QListWidget::currentRowChanged, this,
-            [this](int row) { followCurrentRow(m_window.controls().lvwReplace, row); });
+            [this](int row) { followCurrentRow(m_c.lvwReplace, row); });
     connect(c.lvwReplace, &QListWidget::currentRowChanged, this,
-            [this](int row) { followCurrentRow(m_window.controls().lvwFind, row); });
-    connect(c.txtFind, &QLineEdit::textChanged, this,
-            [this] { removeLineBreakMarks(m_window.controls().txtFind); });
-    connect(c.txtReplace, &QLineEdit::textChanged, this,
-            [this] { removeLineBreakMarks(m_window.controls().txtReplace); });
+            [this](int row) { followCurrentRow(m_c.lvwFind, row); });
+    connect(c.txtFind, &QLineEdit::textChanged, this, [this] { removeLineBreakMarks(m_c.txtFind); });
+    connect(c.txtReplace, &QLineEdit::textChanged, this, [this] { removeLineBreakMarks(m_c.txtReplace); });
 }
 
 void FindReplaceEditor::cmdAddFindAndReplaceClick()
 {
-    MainControls& c = m_window.controls();
+    MainControls& c = m_c;
     if (c.txtFind->text().isEmpty()) {
-        m_window.Status(QStringLiteral("Nothing entered in the REPLACE textbox!"));
+        m_status(QStringLiteral("Nothing entered in the REPLACE textbox!"));
         c.txtFind->setFocus();
         return;
     }
@@ -70,7 +70,7 @@ void FindReplaceEditor::cmdAddFindAndReplaceClick()
     const int n = c.lvwFind->count();
 
     // The entry goes before the count: should the count fail, no stale entry is ever read.
-    ThemeController& themes = m_window.themes();
+    ThemeController& themes = m_themes;
     QString error;
     using Result = ThemeController::WriteResult;
     Result result = themes.writeToTheme(
@@ -82,7 +82,7 @@ void FindReplaceEditor::cmdAddFindAndReplaceClick()
     if (result == Result::Failed)
         showFailure(QStringLiteral("New entry added, but it could not be saved to "), error);
     else
-        m_window.Status(QStringLiteral("New entry added ..."));
+        m_status(QStringLiteral("New entry added ..."));
 
     c.txtFind->clear();
     c.txtReplace->clear();
@@ -91,7 +91,7 @@ void FindReplaceEditor::cmdAddFindAndReplaceClick()
 
 void FindReplaceEditor::cmdRemoveSelectedClick()
 {
-    MainControls& c = m_window.controls();
+    MainControls& c = m_c;
     const int row = c.lvwFind->currentRow();
     if (row < 0)
         return;
@@ -112,20 +112,20 @@ void FindReplaceEditor::cmdRemoveSelectedClick()
 
 void FindReplaceEditor::cmdRemoveAllClick()
 {
-    MainControls& c = m_window.controls();
+    MainControls& c = m_c;
     if (c.lvwFind->count() == 0) {
-        m_window.Status(QStringLiteral("No entries to clear!"));
+        m_status(QStringLiteral("No entries to clear!"));
         return;
     }
-    if (!DialogLayer::current().askYesNo(&m_window, QStringLiteral("Remove all..."),
+    if (!DialogLayer::current().askYesNo(m_window, QStringLiteral("Remove all..."),
                                          QStringLiteral("Really remove all Find & Replace entries?")))
         return;
     c.lvwFind->clear();
     c.lvwReplace->clear();
     // The entries stay in the file; with a count of 0 none of them is read.
     QString error;
-    if (m_window.themes().writeToTheme(ThemeKeys::FindReplaceTotal.section, ThemeKeys::FindReplaceTotal.key,
-                                       QStringLiteral("0"), &error) == ThemeController::WriteResult::Failed)
+    if (m_themes.writeToTheme(ThemeKeys::FindReplaceTotal.section, ThemeKeys::FindReplaceTotal.key,
+                              QStringLiteral("0"), &error) == ThemeController::WriteResult::Failed)
         showFailure(QStringLiteral("The entries were removed, but this could not be saved to "), error);
 }
 
@@ -133,8 +133,8 @@ bool FindReplaceEditor::storeAllPairs(QString* error)
 {
     // Entries above the new count are left as they are: they are never read. Writing an entry that
     // is already stored so does not touch the file.
-    MainControls& c = m_window.controls();
-    ThemeController& themes = m_window.themes();
+    MainControls& c = m_c;
+    ThemeController& themes = m_themes;
     using Result = ThemeController::WriteResult;
     const int n = c.lvwFind->count();
     for (int i = 0; i < n; ++i) {
@@ -153,6 +153,6 @@ bool FindReplaceEditor::storeAllPairs(QString* error)
 
 void FindReplaceEditor::showFailure(const QString& what, const QString& reason)
 {
-    m_window.Status(what + forStatus(m_window.ThemeINI()) + QStringLiteral(" (") + forStatus(reason) +
-                    QStringLiteral(")."));
+    m_status(what + forStatus(m_themes.ThemeINI()) + QStringLiteral(" (") + forStatus(reason) +
+             QStringLiteral(")."));
 }

@@ -2,16 +2,21 @@
 // The "Find & Replace" page: adding and removing the pairs of the current theme, the two lists
 // kept in step, and the "¬" kept out of both input boxes.
 
+#include "StatusText.h"
+
 #include <QObject>
 
 class QLineEdit;
 class QListWidget;
-class WMain;
+class QWidget;
+class ThemeController;
+struct MainControls;
 
 class FindReplaceEditor : public QObject {
     Q_OBJECT
 public:
-    explicit FindReplaceEditor(WMain& window);
+    // The pairs are stored through themes; window is the parent of the editor and of its questions.
+    FindReplaceEditor(MainControls& c, ThemeController& themes, StatusLine status, QWidget* window);
 
 private:
     void cmdAddFindAndReplaceClick();
@@ -21,7 +26,10 @@ private:
     bool storeAllPairs(QString* error);
     void showFailure(const QString& what, const QString& reason);
 
-    WMain& m_window;
+    MainControls& m_c;
+    ThemeController& m_themes;
+    StatusLine m_status;
+    QWidget* m_window;
 };
 
 // Removes every "¬" from a line edit's text, keeping the caret where it was in the rest.

@@ -4,7 +4,7 @@
 
 #include "TagExpander.h"
 
-#include "WMain.h"
+#include "MainControls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -121,10 +121,9 @@ void SetTabStops(QListWidget* list, const QList<int>& dialogUnits)
     list->viewport()->update();
 }
 
-TagReferenceList::TagReferenceList(WMain& window) : QObject(&window), m_window(window)
+TagReferenceList::TagReferenceList(MainControls& c, QObject* parent) : QObject(parent), m_c(c)
 {
-    connect(m_window.controls().lvwCodes, &QListWidget::itemDoubleClicked, this,
-            &TagReferenceList::lvwCodesDoubleClick);
+    connect(m_c.lvwCodes, &QListWidget::itemDoubleClicked, this, &TagReferenceList::lvwCodesDoubleClick);
 }
 
 QStringList TagReferenceList::codeRows()
@@ -181,7 +180,7 @@ QString TagReferenceList::tagOfRow(const QString& row)
 
 void TagReferenceList::DisplayCodes()
 {
-    MainControls& c = m_window.controls();
+    MainControls& c = m_c;
     SetTabStops(c.lvwCodes, {0, 80});
     c.lvwCodes->addItems(codeRows());
 
@@ -194,7 +193,7 @@ void TagReferenceList::DisplayCodes()
 
 void TagReferenceList::lvwCodesDoubleClick()
 {
-    MainControls& c = m_window.controls();
+    MainControls& c = m_c;
     const QListWidgetItem* item = c.lvwCodes->currentItem();
     if (!item)
         return;

@@ -9,12 +9,12 @@
 class QFont;
 class QListWidget;
 class QListWidgetItem;
-class WMain;
+struct MainControls;
 
 class TagReferenceList : public QObject {
     Q_OBJECT
 public:
-    explicit TagReferenceList(WMain& window);
+    TagReferenceList(MainControls& c, QObject* parent);
 
     // Fills the tag reference list and the case styles, once at start-up.
     void DisplayCodes();
@@ -27,7 +27,7 @@ public:
 private:
     void lvwCodesDoubleClick();
 
-    WMain& m_window;
+    MainControls& m_c;
 };
 
 // SetTabStops: replaces the list's tab stops by exactly these, in dialog units of the list's font

@@ -6,9 +6,9 @@
 
 #include "Dialogs.h"
 #include "IniFile.h"
+#include "MainControls.h"
 #include "SettingsKeys.h"
 #include "StatusText.h"
-#include "WMain.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextDocument>
+#include <utility>
 
 namespace {
 
@@ -32,17 +33,17 @@ QString readTemplate(const ThemeKey& key, const QString& file)
 
 } // namespace
 
-ThemeController::ThemeController(WMain& window) : QObject(&window), m_window(window)
+ThemeController::ThemeController(MainControls& c, ProgramFolder folder, StatusLine status, QWidget* window)
+    : QObject(window), m_c(c), m_folder(std::move(folder)), m_status(std::move(status)), m_window(window)
 {
-    MainControls& c = m_window.controls();
     connect(c.cboTheme, &QComboBox::currentIndexChanged, this, &ThemeController::cboThemeClick);
     connect(c.cmdThemeNew, &QPushButton::clicked, this, &ThemeController::cmdThemeNewClick);
     connect(c.txtHeader, &QPlainTextEdit::textChanged, this,
-            [this] { saveTemplate(m_window.controls().txtHeader, ThemeKeys::Header); });
+            [this] { saveTemplate(m_c.txtHeader, ThemeKeys::Header); });
     connect(c.txtBody, &QPlainTextEdit::textChanged, this,
-            [this] { saveTemplate(m_window.controls().txtBody, ThemeKeys::Body); });
+            [this] { saveTemplate(m_c.txtBody, ThemeKeys::Body); });
     connect(c.txtFooter, &QPlainTextEdit::textChanged, this,
-            [this] { saveTemplate(m_window.controls().txtFooter, ThemeKeys::Footer); });
+            [this] { saveTemplate(m_c.txtFooter, ThemeKeys::Footer); });
     connect(c.cboConvertCase, &QComboBox::currentIndexChanged, this, &ThemeController::cboConvertCaseClick);
     for (const ControlRow& row : controlTable()) {
         if (row.store != ControlStore::WithTheme)
@@ -57,8 +58,8 @@ ThemeController::ThemeController(WMain& window) : QObject(&window), m_window(win
 
 void ThemeController::LoadThemes()
 {
-    MainControls& c = m_window.controls();
-    QStringList names = ThemeFile::themeNamesInFolder(m_window.programFolder().themesFolder());
+    MainControls& c = m_c;
+    QStringList names = ThemeFile::themeNamesInFolder(m_folder.themesFolder());
     if (names.isEmpty())
         names.append(ThemeFile::kDefaultThemeName);
     {
@@ -70,19 +71,19 @@ void ThemeController::LoadThemes()
     }
     const int index = ThemeFile::selectedThemeIndex(
         INI::ReadIni(settingSection(Setting::SelectedTheme), settingName(Setting::SelectedTheme),
-                     settingDefault(Setting::SelectedTheme), m_window.programFolder().iniFile()),
+                     settingDefault(Setting::SelectedTheme), m_folder.iniFile()),
         c.cboTheme->count());
     selectTheme(index);
 }
 
 QString ThemeController::currentThemeName() const
 {
-    return m_window.controls().cboTheme->currentText();
+    return m_c.cboTheme->currentText();
 }
 
 void ThemeController::selectTheme(int index)
 {
-    QComboBox* box = m_window.controls().cboTheme;
+    QComboBox* box = m_c.cboTheme;
     if (box->currentIndex() == index)
         cboThemeClick();
     else
@@ -91,19 +92,19 @@ void ThemeController::selectTheme(int index)
 
 void ThemeController::setThemeFile(const QString& path)
 {
-    if (path != m_window.ThemeINI())
+    if (path != m_themeIni)
         m_failureShown = false;
-    m_window.setThemeINI(path);
+    m_themeIni = path;
 }
 
 void ThemeController::cboThemeClick()
 {
-    MainControls& c = m_window.controls();
+    MainControls& c = m_c;
     const int index = c.cboTheme->currentIndex();
     if (index < 0)
         return;
-    setThemeFile(m_window.programFolder().themeFile(c.cboTheme->currentText()));
-    const QString file = m_window.ThemeINI();
+    setThemeFile(m_folder.themeFile(c.cboTheme->currentText()));
+    const QString file = m_themeIni;
 
     // Each of these is a change of its control and so writes the loaded value straight back.
     c.txtHeader->setPlainText(readTemplate(ThemeKeys::Header, file));
@@ -130,32 +131,31 @@ void ThemeController::cboThemeClick()
     // Without a Settings folder the position is not remembered; the user can do nothing about
     // it here, and the theme itself is loaded.
     INI::WriteIni(settingSection(Setting::SelectedTheme), settingName(Setting::SelectedTheme),
-                  QString::number(index), m_window.programFolder().iniFile());
+                  QString::number(index), m_folder.iniFile());
 }
 
 void ThemeController::cmdThemeNewClick()
 {
-    MainControls& c = m_window.controls();
+    MainControls& c = m_c;
     const QString title =
-        DialogLayer::current().promptText(&m_window, QStringLiteral("Enter a title for this new theme..."),
+        DialogLayer::current().promptText(m_window, QStringLiteral("Enter a title for this new theme..."),
                                           QStringLiteral("New Theme..."), QString());
 
     QStringList listed;
     listed.reserve(c.cboTheme->count());
     for (int i = 0; i < c.cboTheme->count(); ++i)
         listed.append(c.cboTheme->itemText(i));
-    const ThemeFile::TitleCheck check =
-        ThemeFile::checkNewThemeTitle(title, listed, m_window.programFolder());
+    const ThemeFile::TitleCheck check = ThemeFile::checkNewThemeTitle(title, listed, m_folder);
     if (check != ThemeFile::TitleCheck::Accepted) {
-        m_window.Status(ThemeFile::titleRefusal(check, forStatus(title)));
+        m_status(ThemeFile::titleRefusal(check, forStatus(title)));
         return;
     }
 
-    const QString path = m_window.programFolder().themeFile(title);
+    const QString path = m_folder.themeFile(title);
     QString error;
     if (!INI::WriteIni(ThemeKeys::Header.section, ThemeKeys::Header.key, QString(), path, &error)) {
-        m_window.Status(QStringLiteral("New theme ") + forStatus(title) +
-                        QStringLiteral(" could not be created (") + forStatus(error) + QStringLiteral(")."));
+        m_status(QStringLiteral("New theme ") + forStatus(title) + QStringLiteral(" could not be created (") +
+                 forStatus(error) + QStringLiteral(")."));
         return;
     }
     {
@@ -163,14 +163,13 @@ void ThemeController::cmdThemeNewClick()
         c.cboTheme->addItem(title);
     }
     selectTheme(c.cboTheme->count() - 1);
-    m_window.Status(QStringLiteral("New ") + forStatus(title) +
-                    QStringLiteral(" theme created and loaded..."));
+    m_status(QStringLiteral("New ") + forStatus(title) + QStringLiteral(" theme created and loaded..."));
 }
 
 ThemeController::WriteResult ThemeController::writeToTheme(const QString& section, const QString& key,
                                                            const QString& value, QString* error)
 {
-    const QString file = m_window.ThemeINI();
+    const QString file = m_themeIni;
     if (file.isEmpty())
         return WriteResult::NoTheme;
     if (!INI::WriteIni(section, key, value, file, error))
@@ -181,8 +180,8 @@ ThemeController::WriteResult ThemeController::writeToTheme(const QString& sectio
 
 QString ThemeController::saveFailureText(const QString& reason) const
 {
-    return QStringLiteral("Changes could not be saved to ") + forStatus(m_window.ThemeINI()) +
-           QStringLiteral(" (") + forStatus(reason) + QStringLiteral(").");
+    return QStringLiteral("Changes could not be saved to ") + forStatus(m_themeIni) + QStringLiteral(" (") +
+           forStatus(reason) + QStringLiteral(").");
 }
 
 QString ThemeController::storedTemplateText(const QPlainTextEdit* editor)
@@ -208,5 +207,5 @@ void ThemeController::autoSave(const QString& section, const QString& key, const
         return;
     // Shown once: the editors keep the text, and a message on every keystroke would say nothing new.
     m_failureShown = true;
-    m_window.Status(saveFailureText(error));
+    m_status(saveFailureText(error));
 }

@@ -2,21 +2,29 @@
 // The themes of the main window: the theme list, loading a theme into the editors, creating a
 // theme, and saving every change of a template or of the case style into the current theme.
 
+#include "ProgramFolder.h"
+#include "StatusText.h"
 #include "ThemeFile.h"
 
 #include <QObject>
 #include <QString>
 
 class QPlainTextEdit;
-class WMain;
+class QWidget;
+struct MainControls;
 
 class ThemeController : public QObject {
     Q_OBJECT
 public:
-    explicit ThemeController(WMain& window);
+    // window is the parent of the controller and of the questions it asks.
+    ThemeController(MainControls& c, ProgramFolder folder, StatusLine status, QWidget* window);
 
     // Builds the theme list and loads the remembered theme, once at start-up.
     void LoadThemes();
+
+    // ThemeINI: the current theme file; empty until a theme is loaded.
+    const QString& ThemeINI() const { return m_themeIni; }
+    void setThemeINI(const QString& path) { m_themeIni = path; }
 
     // The name of the current theme (the selected entry of cboTheme).
     QString currentThemeName() const;
@@ -40,7 +48,11 @@ private:
     void cboConvertCaseClick(int index);
     void autoSave(const QString& section, const QString& key, const QString& value);
 
-    WMain& m_window;
+    MainControls& m_c;
+    ProgramFolder m_folder;
+    StatusLine m_status;
+    QWidget* m_window;
+    QString m_themeIni;
     // A failed automatic save is shown once, until a save succeeds or another theme is current.
     bool m_failureShown = false;
     // While a theme is being loaded, the controls kept with it are set, not changed by the user.

@@ -62,13 +62,24 @@ WMain::WMain(const ProgramFolder& folder, QWidget* parent)
 
     m_tabChange = new TabChange(
         m_c, m_folder, [this](const QString& text) { Status(text); }, this);
-    m_tagReference = new TagReferenceList(*this);
-    m_themes = new ThemeController(*this);
-    m_findReplace = new FindReplaceEditor(*this);
-    m_directories = new DirectoryListEditor(*this);
+    const StatusLine status = [this](const QString& text) { Status(text); };
+    m_tagReference = new TagReferenceList(m_c, this);
+    m_themes = new ThemeController(m_c, m_folder, status, this);
+    m_findReplace = new FindReplaceEditor(m_c, *m_themes, status, this);
+    m_directories = new DirectoryListEditor(m_c, m_folder, status, this);
 }
 
 WMain::~WMain() = default;
+
+const QString& WMain::ThemeINI() const
+{
+    return m_themes->ThemeINI();
+}
+
+void WMain::setThemeINI(const QString& path)
+{
+    m_themes->setThemeINI(path);
+}
 
 void WMain::Status(const QString& sText)
 {
@@ -163,12 +174,12 @@ QString WMain::outputFile()
 
 QString WMain::storedHeader()
 {
-    return storedThemeTemplate(m_themeIni, ThemeKeys::Header);
+    return storedThemeTemplate(ThemeINI(), ThemeKeys::Header);
 }
 
 QString WMain::storedFooter()
 {
-    return storedThemeTemplate(m_themeIni, ThemeKeys::Footer);
+    return storedThemeTemplate(ThemeINI(), ThemeKeys::Footer);
 }
 
 bool WMain::insertHeader()

@@ -42,8 +42,8 @@ public:
     const QString& tag() const { return m_tag; }
 
     // ThemeINI: the current theme file; empty until a theme is loaded.
-    const QString& ThemeINI() const { return m_themeIni; }
-    void setThemeINI(const QString& path) { m_themeIni = path; }
+    const QString& ThemeINI() const;
+    void setThemeINI(const QString& path);
 
     ThemeController& themes() { return *m_themes; }
     DirectoryListEditor& directories() { return *m_directories; }
@@ -91,7 +91,6 @@ private:
     ProgramFolder m_folder;
     MainControls m_c;
     QString m_tag;
-    QString m_themeIni;
     QString m_bodyTemplate; // txtBody with CR LF line ends, kept in step with the editor
     ControlBinding m_binding;
     ControlValues m_values; // the controls as expansionOptions() last read them
