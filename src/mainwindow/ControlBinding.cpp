@@ -3,6 +3,7 @@
 #include "ControlBinding.h"
 
 #include "IniFile.h"
+#include "ItemTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,13 +179,8 @@ void ControlBinding::read(ControlValues& values) const
                 values.*row.text = static_cast<const QComboBox*>(w)->currentText();
             break;
         case ControlKind::ListBox:
-            if (row.rows) {
-                const auto* list = static_cast<const QListWidget*>(w);
-                QStringList& rows = values.*row.rows;
-                rows.clear();
-                for (int i = 0; i < list->count(); ++i)
-                    rows.append(list->item(i)->text());
-            }
+            if (row.rows)
+                values.*row.rows = itemTexts(static_cast<const QListWidget*>(w));
             break;
         case ControlKind::Template:
         case ControlKind::StoredTemplate:

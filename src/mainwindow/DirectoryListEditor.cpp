@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "DirectoryListFile.h"
 #include "IniFile.h"
+#include "ItemTexts.h"
 #include "MainControls.h"
 #include "SettingsKeys.h"
 
@@ -40,12 +41,7 @@ void DirectoryListEditor::LoadDirectories()
 
 bool DirectoryListEditor::SaveDirectories()
 {
-    const QListWidget* list = m_c.lvwDirectories;
-    QStringList entries;
-    entries.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        entries.append(list->item(i)->text());
-
+    const QStringList entries = itemTexts(m_c.lvwDirectories);
     const QString path = m_folder.dirsFile();
     QString reason;
     if (writeDirectoryList(path, entries, &reason))

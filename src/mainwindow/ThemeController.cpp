@@ -6,6 +6,7 @@
 
 #include "Dialogs.h"
 #include "IniFile.h"
+#include "ItemTexts.h"
 #include "MainControls.h"
 #include "SettingsKeys.h"
 #include "StatusText.h"
@@ -141,11 +142,7 @@ void ThemeController::cmdThemeNewClick()
         DialogLayer::current().promptText(m_window, QStringLiteral("Enter a title for this new theme..."),
                                           QStringLiteral("New Theme..."), QString());
 
-    QStringList listed;
-    listed.reserve(c.cboTheme->count());
-    for (int i = 0; i < c.cboTheme->count(); ++i)
-        listed.append(c.cboTheme->itemText(i));
-    const ThemeFile::TitleCheck check = ThemeFile::checkNewThemeTitle(title, listed, m_folder);
+    const ThemeFile::TitleCheck check = ThemeFile::checkNewThemeTitle(title, itemTexts(c.cboTheme), m_folder);
     if (check != ThemeFile::TitleCheck::Accepted) {
         m_status(ThemeFile::titleRefusal(check, forStatus(title)));
         return;

@@ -37,8 +37,7 @@ public:
     // ViewText: shows a list in the viewer.
     void ViewText(const QString& sFilename);
 
-    // The run's error counter and the current directory (the window's Tag).
-    qint32 lErrors() const { return m_run.errors(); }
+    // The current directory (the window's Tag).
     const QString& tag() const { return m_tag; }
 
     // ThemeINI: the current theme file; empty until a theme is loaded.
@@ -48,8 +47,6 @@ public:
     ThemeController& themes() { return *m_themes; }
     DirectoryListEditor& directories() { return *m_directories; }
     TagReferenceList& tagReference() { return *m_tagReference; }
-    FindReplaceEditor& findReplace() { return *m_findReplace; }
-    ListRun& listRun() { return m_run; }
 
     // Everything tag expansion reads from the controls, at this moment.
     const ExpansionOptions& expansionOptions() override;

@@ -2,6 +2,7 @@
 // the dialog layer like a user, and checked in the files it leaves behind and in the next start.
 
 #include "IniFile.h"
+#include "ItemTexts.h"
 #include "ScriptedDialogs.h"
 #include "Startup.h"
 #include "TestFolder.h"
@@ -39,14 +40,6 @@ QByteArray plainTheme(const QByteArray& body)
            "\r\n"
            "[Footer]\r\nFooter=%filenumber files listed.\r\n"
            "[Options]\r\nInsert Header=1\r\nInsert Footer=1\r\n";
-}
-
-QStringList rows(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
 }
 
 // The seven options a theme keeps for the window, as the controls show them.
@@ -158,7 +151,7 @@ void TestEndToEnd::sessionCreatesEditsAndRestores()
     m_dialogs->textAnswers.enqueue(files);
     QTest::mouseClick(c().cmdSelectDir, Qt::LeftButton);
     QCOMPARE(m_dialogs->count("pickFolder"), 1);
-    QCOMPARE(rows(c().lvwDirectories), QStringList{files + '/'});
+    QCOMPARE(itemTexts(c().lvwDirectories), QStringList{files + '/'});
 
     // Type a Body of two lines.
     c().tabTab->setCurrentIndex(kBodyTab);
@@ -235,7 +228,7 @@ void TestEndToEnd::sessionCreatesEditsAndRestores()
 
     start();
     QCOMPARE(c().cboTheme->currentText(), QStringLiteral("Plain"));
-    QCOMPARE(rows(c().lvwDirectories), QStringList{files + '/'});
+    QCOMPARE(itemTexts(c().lvwDirectories), QStringList{files + '/'});
     QCOMPARE(c().txtBody->toPlainText(), typedBody);
     QCOMPARE(c().txtHeader->toPlainText(), QStringLiteral("Files of %directory\n=========="));
     QCOMPARE(c().txtFooter->toPlainText(), QStringLiteral("%filenumber files listed."));
@@ -271,7 +264,7 @@ void TestEndToEnd::closingDuringARunStopsItsWrites()
     const QString listFile = m_folder->filePath("partial list.txt");
 
     start();
-    QCOMPARE(rows(c().lvwDirectories), QStringList{files + '/'});
+    QCOMPARE(itemTexts(c().lvwDirectories), QStringList{files + '/'});
     c().txtOutputFile->setText(listFile);
     c().tabTab->setCurrentIndex(kOptionsTab);
     if (c().chkProgressStatus->checkState() != Qt::Checked)

@@ -3,6 +3,7 @@
 
 #include "DirectoryListEditor.h"
 #include "IniFile.h"
+#include "ItemTexts.h"
 #include "ScriptedDialogs.h"
 #include "Startup.h"
 #include "TestFolder.h"
@@ -20,14 +21,6 @@
 namespace {
 
 const QString kDirs = QStringLiteral("Settings/Dirs.txt");
-
-QStringList rows(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
 
 } // namespace
 
@@ -115,7 +108,7 @@ void TestDirectoryList::loadReadsEveryLine()
 
     start();
 
-    QCOMPARE(rows(list()), expected);
+    QCOMPARE(itemTexts(list()), expected);
     // Loading never rewrites the file.
     QCOMPARE(m_folder->exists(kDirs), !file.isNull());
     QCOMPARE(m_folder->read(kDirs), file.isNull() ? QByteArray() : file);
@@ -126,7 +119,7 @@ void TestDirectoryList::loadAppends()
     m_folder->write(kDirs, "/a/\r\n");
     start();
     m_window->directories().LoadDirectories();
-    QCOMPARE(rows(list()), (QStringList{"/a/", "/a/"}));
+    QCOMPARE(itemTexts(list()), (QStringList{"/a/", "/a/"}));
 }
 
 void TestDirectoryList::addDirectory_data()
@@ -160,7 +153,7 @@ void TestDirectoryList::addDirectory()
     QCOMPARE(m_dialogs->calls[0].kind, QStringLiteral("pickFolder"));
     QCOMPARE(m_dialogs->calls[0].title, QStringLiteral("Select the folder to list the contents of..."));
     QCOMPARE(m_dialogs->calls[0].text, QDir::homePath());
-    QCOMPARE(rows(list()), (QStringList{"/first/", stored}));
+    QCOMPARE(itemTexts(list()), (QStringList{"/first/", stored}));
     QCOMPARE(status(), "Added directory to scan list: " + stored + " ...");
     QCOMPARE(m_folder->read(kDirs), "/first/\r\n" + stored.toUtf8() + "\r\n");
 }
@@ -174,7 +167,7 @@ void TestDirectoryList::addCancelled()
 
     QCOMPARE(m_dialogs->count("pickFolder"), 1);
     QCOMPARE(status(), QStringLiteral("No directory selected..."));
-    QCOMPARE(rows(list()), QStringList{"/first/"});
+    QCOMPARE(itemTexts(list()), QStringList{"/first/"});
     QCOMPARE(m_folder->read(kDirs), QByteArray("/first/\n"));
 }
 
@@ -208,7 +201,7 @@ void TestDirectoryList::editByDoubleClick()
     QCOMPARE(m_dialogs->calls[0].text, QStringLiteral("Enter or modify the selected path..."));
     QCOMPARE(m_dialogs->calls[0].title, QStringLiteral("Edit path..."));
     QCOMPARE(m_dialogs->calls[0].extra, QStringLiteral("/b/"));
-    QCOMPARE(rows(list()), (QStringList{"/a/", expected, "/c/"}));
+    QCOMPARE(itemTexts(list()), (QStringList{"/a/", expected, "/c/"}));
     // The edit stays on screen only until the next add or removal writes the list.
     QCOMPARE(m_folder->read(kDirs), QByteArray("/a/\r\n/b/\r\n/c/\r\n"));
 
@@ -229,7 +222,7 @@ void TestDirectoryList::doubleClickWithoutCurrentRowDoesNothing()
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 20));
 
     QCOMPARE(m_dialogs->calls.size(), 0);
-    QCOMPARE(rows(list()), (QStringList{"/a/", "/b/"}));
+    QCOMPARE(itemTexts(list()), (QStringList{"/a/", "/b/"}));
 }
 
 void TestDirectoryList::removeSelectedKeepsTheOthersInOrder()
@@ -241,7 +234,7 @@ void TestDirectoryList::removeSelectedKeepsTheOthersInOrder()
 
     QTest::mouseClick(m_window->controls().cmdRemoveSelectedDirectories, Qt::LeftButton);
 
-    QCOMPARE(rows(list()), (QStringList{"/r0/", "/r2/", "/r4/"}));
+    QCOMPARE(itemTexts(list()), (QStringList{"/r0/", "/r2/", "/r4/"}));
     QCOMPARE(m_folder->read(kDirs), QByteArray("/r0/\r\n/r2/\r\n/r4/\r\n"));
     QCOMPARE(m_dialogs->calls.size(), 0);
 }
@@ -255,7 +248,7 @@ void TestDirectoryList::removeSelectedWithNothingSelectedStillSaves()
 
     m_window->controls().cmdRemoveSelectedDirectories->click();
 
-    QCOMPARE(rows(list()), (QStringList{"/a/", "/b/"}));
+    QCOMPARE(itemTexts(list()), (QStringList{"/a/", "/b/"}));
     QCOMPARE(m_folder->read(kDirs), QByteArray("/a/\r\n/b/\r\n"));
     QCOMPARE(status(), before);
 }
@@ -291,7 +284,7 @@ void TestDirectoryList::removeAll()
     QCOMPARE(m_dialogs->calls[0].kind, QStringLiteral("askYesNo"));
     QCOMPARE(m_dialogs->calls[0].title, QStringLiteral("Remove All..."));
     QCOMPARE(m_dialogs->calls[0].text, QStringLiteral("Remove all the directories?"));
-    QCOMPARE(rows(list()), rowsAfter);
+    QCOMPARE(itemTexts(list()), rowsAfter);
     QVERIFY(m_folder->exists(kDirs));
     QCOMPARE(m_folder->read(kDirs), fileAfter);
     QCOMPARE(status(), before);
@@ -299,7 +292,7 @@ void TestDirectoryList::removeAll()
     // The next start shows what the file holds.
     m_window.reset();
     start();
-    QCOMPARE(rows(list()), rowsAfter);
+    QCOMPARE(itemTexts(list()), rowsAfter);
 }
 
 void TestDirectoryList::saveListChosen()
@@ -402,7 +395,7 @@ void TestDirectoryList::unwritableDirsFile()
     m_window->controls().cmdSelectDir->click();
 
     // The list on screen keeps the new row; the status line names the file and the reason.
-    QCOMPARE(rows(list()), QStringList{"/data/music/"});
+    QCOMPARE(itemTexts(list()), QStringList{"/data/music/"});
     QVERIFY2(status().startsWith("The directory list could not be saved to " + path + ": "),
              qPrintable(status()));
     if (!reason.isEmpty())

@@ -2,6 +2,7 @@
 // theme file holds afterwards, the lists in step and the "¬" kept out of the input boxes.
 
 #include "IniFile.h"
+#include "ItemTexts.h"
 #include "ScriptedDialogs.h"
 #include "TagReferenceList.h"
 #include "TestFolder.h"
@@ -16,18 +17,6 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
-
-namespace {
-
-QStringList items(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
-} // namespace
 
 class TestFindReplace : public QObject {
     Q_OBJECT
@@ -105,8 +94,8 @@ void TestFindReplace::addStoresCountAndEntry()
     add("_", "");
     QCOMPARE(count(), QString("1"));
     QCOMPARE(entry(1), QString("_¬"));
-    QCOMPARE(items(c().lvwFind), QStringList{"_"});
-    QCOMPARE(items(c().lvwReplace), QStringList{""});
+    QCOMPARE(itemTexts(c().lvwFind), QStringList{"_"});
+    QCOMPARE(itemTexts(c().lvwReplace), QStringList{""});
     QCOMPARE(c().labStatus->text(), QString("New entry added ..."));
     QCOMPARE(c().txtFind->text(), QString());
     QCOMPARE(c().txtReplace->text(), QString());
@@ -136,8 +125,8 @@ void TestFindReplace::addedPairsReloaded()
     add("a", "b"); // duplicates are allowed
     add("c", "");
     reload();
-    QCOMPARE(items(c().lvwFind), (QStringList{"a", "a", "c"}));
-    QCOMPARE(items(c().lvwReplace), (QStringList{"b", "b", ""}));
+    QCOMPARE(itemTexts(c().lvwFind), (QStringList{"a", "a", "c"}));
+    QCOMPARE(itemTexts(c().lvwReplace), (QStringList{"b", "b", ""}));
 }
 
 void TestFindReplace::blanksComeBackExactly()
@@ -145,8 +134,8 @@ void TestFindReplace::blanksComeBackExactly()
     add(" ", "  x ");
     add("\"q\"", "'");
     reload();
-    QCOMPARE(items(c().lvwFind), (QStringList{" ", "\"q\""}));
-    QCOMPARE(items(c().lvwReplace), (QStringList{"  x ", "'"}));
+    QCOMPARE(itemTexts(c().lvwFind), (QStringList{" ", "\"q\""}));
+    QCOMPARE(itemTexts(c().lvwReplace), (QStringList{"  x ", "'"}));
 }
 
 void TestFindReplace::markRemovedFromInputBoxes_data()
@@ -196,8 +185,8 @@ void TestFindReplace::listsKeptInStep()
                       c().lvwReplace->visualItemRect(c().lvwReplace->item(1)).center());
     QCOMPARE(c().lvwFind->currentRow(), 1);
     QTest::mouseClick(c().cmdRemoveSelected, Qt::LeftButton);
-    QCOMPARE(items(c().lvwFind), QStringList{"one"});
-    QCOMPARE(items(c().lvwReplace), QStringList{"1"});
+    QCOMPARE(itemTexts(c().lvwFind), QStringList{"one"});
+    QCOMPARE(itemTexts(c().lvwReplace), QStringList{"1"});
     QCOMPARE(c().lvwFind->currentRow(), -1);
     QCOMPARE(c().lvwReplace->currentRow(), -1);
 }
@@ -227,14 +216,14 @@ void TestFindReplace::removeSelectedRewritesStoredPairs()
     QCOMPARE(entry(1), left[0] + "¬" + left[0].toUpper());
     QCOMPARE(entry(2), left[1] + "¬" + left[1].toUpper());
     reload();
-    QCOMPARE(items(c().lvwFind), left);
+    QCOMPARE(itemTexts(c().lvwFind), left);
 
     // The next Add numbers after the pairs that are left, and nothing removed comes back.
     add("d", "D");
     QCOMPARE(count(), QString("3"));
     reload();
-    QCOMPARE(items(c().lvwFind), left + QStringList{"d"});
-    QCOMPARE(items(c().lvwReplace), (QStringList{left[0].toUpper(), left[1].toUpper(), "D"}));
+    QCOMPARE(itemTexts(c().lvwFind), left + QStringList{"d"});
+    QCOMPARE(itemTexts(c().lvwReplace), (QStringList{left[0].toUpper(), left[1].toUpper(), "D"}));
 }
 
 void TestFindReplace::removeSelectedWithoutCurrentRow()
@@ -270,7 +259,7 @@ void TestFindReplace::removeAllAnsweredYes()
     QCOMPARE(count(), QString("1"));
     QCOMPARE(entry(1), QString("new¬N"));
     reload();
-    QCOMPARE(items(c().lvwFind), QStringList{"new"});
+    QCOMPARE(itemTexts(c().lvwFind), QStringList{"new"});
 }
 
 void TestFindReplace::removeAllAnsweredNo()
@@ -280,7 +269,7 @@ void TestFindReplace::removeAllAnsweredNo()
     m_dialogs->yesNoAnswers.enqueue(false);
     QTest::mouseClick(c().cmdRemoveAll, Qt::LeftButton);
     QCOMPARE(m_dialogs->count("askYesNo"), 1);
-    QCOMPARE(items(c().lvwFind), QStringList{"a"});
+    QCOMPARE(itemTexts(c().lvwFind), QStringList{"a"});
     QCOMPARE(m_folder->read("Themes/Pairs.txt"), before);
 }
 
@@ -295,10 +284,10 @@ void TestFindReplace::loadingAnotherThemeReplacesPairs()
 {
     add("mine", "M");
     select("Other");
-    QCOMPARE(items(c().lvwFind), QStringList{"other"});
-    QCOMPARE(items(c().lvwReplace), QStringList{"pair"});
+    QCOMPARE(itemTexts(c().lvwFind), QStringList{"other"});
+    QCOMPARE(itemTexts(c().lvwReplace), QStringList{"pair"});
     select("Pairs");
-    QCOMPARE(items(c().lvwFind), QStringList{"mine"});
+    QCOMPARE(itemTexts(c().lvwFind), QStringList{"mine"});
 }
 
 void TestFindReplace::addWithNoThemeCurrent()
@@ -307,7 +296,7 @@ void TestFindReplace::addWithNoThemeCurrent()
     m_window->tagReference().DisplayCodes();
     const QByteArray before = m_folder->read("Themes/Pairs.txt");
     add("x", "y");
-    QCOMPARE(items(c().lvwFind), QStringList{"x"});
+    QCOMPARE(itemTexts(c().lvwFind), QStringList{"x"});
     QCOMPARE(c().labStatus->text(), QString("New entry added ..."));
     QCOMPARE(m_folder->read("Themes/Pairs.txt"), before);
 }
@@ -319,7 +308,7 @@ void TestFindReplace::failedWritesReported()
     add("b", "B");
     QVERIFY2(c().labStatus->text().startsWith("New entry added, but it could not be saved to "),
              qPrintable(c().labStatus->text()));
-    QCOMPARE(items(c().lvwFind), (QStringList{"a", "b"}));
+    QCOMPARE(itemTexts(c().lvwFind), (QStringList{"a", "b"}));
 
     c().lvwFind->setCurrentRow(0);
     m_window->Status("before");

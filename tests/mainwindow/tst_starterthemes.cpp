@@ -3,6 +3,7 @@
 
 #include "CsvReader.h"
 #include "IniFile.h"
+#include "ItemTexts.h"
 #include "ScriptedDialogs.h"
 #include "TagReferenceList.h"
 #include "TestFolder.h"
@@ -168,11 +169,8 @@ QStringList TestStarterThemes::runTheme(const QString& theme, bool withHostile)
 
 void TestStarterThemes::allListed()
 {
-    QStringList names;
-    for (int i = 0; i < c().cboTheme->count(); ++i)
-        names << c().cboTheme->itemText(i);
-    QCOMPARE(names, (QStringList{"Basic List", "CSV Spreadsheet", "HTML Table", "JSON", "M3U Playlist",
-                                 "Markdown List"}));
+    QCOMPARE(itemTexts(c().cboTheme), (QStringList{"Basic List", "CSV Spreadsheet", "HTML Table", "JSON",
+                                                   "M3U Playlist", "Markdown List"}));
     // A first start shows the simplest of them.
     QCOMPARE(c().cboTheme->currentText(), QString("Basic List"));
 }

@@ -2,6 +2,7 @@
 // creating a theme, and the automatic saves with their failures.
 
 #include "IniFile.h"
+#include "ItemTexts.h"
 #include "ScriptedDialogs.h"
 #include "TagReferenceList.h"
 #include "TestFolder.h"
@@ -20,22 +21,6 @@
 namespace {
 
 const QString kIni = QStringLiteral("Settings/Quorva.ini");
-
-QStringList items(const QComboBox* box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
-QStringList items(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
 
 // Every file below the folder with its content, to show that nothing changed.
 QMap<QString, QByteArray> snapshot(const QString& folder)
@@ -127,7 +112,7 @@ void TestThemes::start(bool loadThemes)
 
 void TestThemes::themeListFromFolder()
 {
-    QCOMPARE(items(c().cboTheme), (QStringList{"", "My.List", "Plain", "Readme"}));
+    QCOMPARE(itemTexts(c().cboTheme), (QStringList{"", "My.List", "Plain", "Readme"}));
     // No remembered position: the first entry, whose file is ".txt" again.
     QCOMPARE(c().cboTheme->currentIndex(), 0);
     QCOMPARE(m_window->ThemeINI(), m_folder->filePath("Themes/.txt"));
@@ -175,7 +160,7 @@ void TestThemes::noThemeInFolder()
     if (folderExists)
         m_folder->mkdir("Themes");
     start();
-    QCOMPARE(items(c().cboTheme), QStringList{"Quillnook's List"});
+    QCOMPARE(itemTexts(c().cboTheme), QStringList{"Quillnook's List"});
     QCOMPARE(m_window->ThemeINI(), m_folder->filePath("Themes/Quillnook's List.txt"));
     QCOMPARE(c().txtHeader->toPlainText(), QString());
     QCOMPARE(c().cboConvertCase->currentIndex(), 0);
@@ -198,8 +183,8 @@ void TestThemes::loadingFillsEditors()
     QCOMPARE(c().txtBody->toPlainText(), QString("%filenumber %filename\n"));
     QCOMPARE(c().txtFooter->toPlainText(), QString("%filenumber files"));
     QCOMPARE(c().cboConvertCase->currentText(), QString("UPPER CASE"));
-    QCOMPARE(items(c().lvwFind), (QStringList{"_", "a"}));
-    QCOMPARE(items(c().lvwReplace), (QStringList{"", "b"}));
+    QCOMPARE(itemTexts(c().lvwFind), (QStringList{"_", "a"}));
+    QCOMPARE(itemTexts(c().lvwReplace), (QStringList{"", "b"}));
     QCOMPARE(INI::ReadIni("Settings", "Selected Theme", "", m_folder->filePath(kIni)), QString("2"));
 
     // Another theme replaces everything, its missing keys giving the defaults.
@@ -363,7 +348,7 @@ void TestThemes::createTheme()
     QCOMPARE(m_dialogs->calls[0].title, QString("New Theme..."));
     QCOMPARE(m_dialogs->calls[0].extra, QString());
 
-    QCOMPARE(items(c().cboTheme), (QStringList{"", "My.List", "Plain", "Readme", "Test"}));
+    QCOMPARE(itemTexts(c().cboTheme), (QStringList{"", "My.List", "Plain", "Readme", "Test"}));
     QCOMPARE(c().cboTheme->currentIndex(), 4);
     QCOMPARE(m_window->ThemeINI(), m_folder->filePath("Themes/Test.txt"));
     QVERIFY(m_folder->read("Themes/Test.txt").startsWith("[Header]\r\nHeader=\r\n"));
@@ -409,7 +394,7 @@ void TestThemes::refusedTitles()
     m_dialogs->textAnswers.enqueue(title);
     QTest::mouseClick(c().cmdThemeNew, Qt::LeftButton);
     QCOMPARE(c().labStatus->text(), status);
-    QCOMPARE(items(c().cboTheme), (QStringList{"", "My.List", "Plain", "Readme"}));
+    QCOMPARE(itemTexts(c().cboTheme), (QStringList{"", "My.List", "Plain", "Readme"}));
     QCOMPARE(c().cboTheme->currentText(), QString("My.List"));
     QCOMPARE(m_window->ThemeINI(), themeBefore);
     QCOMPARE(c().txtHeader->toPlainText(), QString("My header"));
