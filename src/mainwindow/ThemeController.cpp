@@ -2,6 +2,7 @@
 
 #include "ThemeController.h"
 
+#include "ControlBinding.h"
 #include "EditorText.h"
 
 #include "Dialogs.h"
@@ -34,8 +35,10 @@ QString readTemplate(const ThemeKey& key, const QString& file)
 
 } // namespace
 
-ThemeController::ThemeController(MainControls& c, ProgramFolder folder, StatusLine status, QWidget* window)
-    : QObject(window), m_c(c), m_folder(std::move(folder)), m_status(std::move(status)), m_window(window)
+ThemeController::ThemeController(MainControls& c, const ControlBinding& binding, ProgramFolder folder,
+                                 StatusLine status, QWidget* window)
+    : QObject(window), m_c(c), m_binding(binding), m_folder(std::move(folder)), m_status(std::move(status)),
+      m_window(window)
 {
     connect(c.cboTheme, &QComboBox::currentIndexChanged, this, &ThemeController::cboThemeClick);
     connect(c.cmdThemeNew, &QPushButton::clicked, this, &ThemeController::cmdThemeNewClick);
@@ -49,10 +52,10 @@ ThemeController::ThemeController(MainControls& c, ProgramFolder folder, StatusLi
     for (const ControlRow& row : controlTable()) {
         if (row.store != ControlStore::WithTheme)
             continue;
-        m_window.controlBinding().onChange(row, this, [this, &row] {
+        m_binding.onChange(row, this, [this, &row] {
             if (!m_loading)
                 autoSave(QString::fromLatin1(row.section), QString::fromLatin1(row.key),
-                         m_window.controlBinding().storedText(row));
+                         m_binding.storedText(row));
         });
     }
 }
@@ -115,7 +118,7 @@ void ThemeController::cboThemeClick()
     {
         // Loaded, not changed: a theme that lacks these keys keeps its file as it was.
         m_loading = true;
-        m_window.controlBinding().fill(ControlStore::WithTheme, file);
+        m_binding.fill(ControlStore::WithTheme, file);
         m_loading = false;
     }
 

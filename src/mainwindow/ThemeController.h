@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+class ControlBinding;
 class QPlainTextEdit;
 class QWidget;
 struct MainControls;
@@ -16,8 +17,10 @@ struct MainControls;
 class ThemeController : public QObject {
     Q_OBJECT
 public:
-    // window is the parent of the controller and of the questions it asks.
-    ThemeController(MainControls& c, ProgramFolder folder, StatusLine status, QWidget* window);
+    // The controls kept with a theme are loaded and saved through binding; window is the parent
+    // of the controller and of the questions it asks.
+    ThemeController(MainControls& c, const ControlBinding& binding, ProgramFolder folder, StatusLine status,
+                    QWidget* window);
 
     // Builds the theme list and loads the remembered theme, once at start-up.
     void LoadThemes();
@@ -49,6 +52,7 @@ private:
     void autoSave(const QString& section, const QString& key, const QString& value);
 
     MainControls& m_c;
+    const ControlBinding& m_binding;
     ProgramFolder m_folder;
     StatusLine m_status;
     QWidget* m_window;

@@ -64,7 +64,7 @@ WMain::WMain(const ProgramFolder& folder, QWidget* parent)
         m_c, m_folder, [this](const QString& text) { Status(text); }, this);
     const StatusLine status = [this](const QString& text) { Status(text); };
     m_tagReference = new TagReferenceList(m_c, this);
-    m_themes = new ThemeController(m_c, m_folder, status, this);
+    m_themes = new ThemeController(m_c, m_binding, m_folder, status, this);
     m_findReplace = new FindReplaceEditor(m_c, *m_themes, status, this);
     m_directories = new DirectoryListEditor(m_c, m_folder, status, this);
 }
