@@ -10,13 +10,17 @@
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLineRequest request = parseCommandLine(arguments);
+    if (request.action != CommandLineRequest::Action::Window) {
         // No window and no display: the list engine needs QtCore (and QtGui's picture readers).
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Quorva"));
-        const CommandLineRequest request = parseCommandLine(QCoreApplication::arguments().mid(1));
         return runCommandLine(request, ProgramFolder::ofApplication(), stderr);
     }
+    // The standard options of Qt programs (-platform, -style, ...) are QApplication's to read.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorva"));
     // Ties the windows to the installed menu entry, and gives them its icon.

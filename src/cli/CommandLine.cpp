@@ -27,6 +27,54 @@ bool isOption(const QString& arg, const QString& name)
     return arg == name || arg.startsWith(name + QLatin1Char('='));
 }
 
+// The options every Qt program takes, which QGuiApplication and QApplication read themselves.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"session", true},
+    {"display", true},
+    {"geometry", true},
+    {"name", true},
+    {"title", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"qmljsdebugger", true},
+    {"dialogs", true},
+    {"fontengine", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"sync", false},
+};
+
+// How many arguments from args[i] on make one of Qt's own options ("-style Fusion",
+// "-style=Fusion", Qt also reads "--style"); 0 when args[i] is none of them.
+int qtOptionLength(const QStringList& args, int i)
+{
+    QStringView arg(args[i]);
+    if (!arg.startsWith(QLatin1Char('-')))
+        return 0;
+    arg = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+    for (const QtOption& option : kQtOptions) {
+        const QLatin1String name(option.name);
+        if (arg == name)
+            return option.takesValue ? (i + 1 < args.size() ? 2 : 0) : 1;
+        if (option.takesValue && arg.startsWith(name) && arg.mid(name.size()).startsWith(QLatin1Char('=')))
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 CommandLineRequest parseCommandLine(const QStringList& arguments)
@@ -36,8 +84,10 @@ CommandLineRequest parseCommandLine(const QStringList& arguments)
         return request;
 
     bool createList = false;
+    bool listThemes = false;
     bool help = false;
     bool version = false;
+    bool onlyQtOptions = true;
     auto invalid = [&request](const QString& error) {
         request.action = CommandLineRequest::Action::Invalid;
         request.error = error;
@@ -46,8 +96,16 @@ CommandLineRequest parseCommandLine(const QStringList& arguments)
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         QString value;
+        // Qt's own options are for the window; a list made without one has no use for them.
+        if (const int length = qtOptionLength(arguments, i)) {
+            i += length - 1;
+            continue;
+        }
+        onlyQtOptions = false;
         if (arg == QLatin1String("--create-list")) {
             createList = true;
+        } else if (arg == QLatin1String("--list-themes")) {
+            listThemes = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             help = true;
         } else if (arg == QLatin1String("--version")) {
@@ -81,10 +139,14 @@ CommandLineRequest parseCommandLine(const QStringList& arguments)
             return invalid(QStringLiteral("unknown argument \"%1\"").arg(arg));
         }
     }
-    if (help)
+    if (onlyQtOptions)
+        request.action = CommandLineRequest::Action::Window;
+    else if (help)
         request.action = CommandLineRequest::Action::Help;
     else if (version)
         request.action = CommandLineRequest::Action::Version;
+    else if (listThemes)
+        request.action = CommandLineRequest::Action::ListThemes;
     else if (createList)
         request.action = CommandLineRequest::Action::CreateList;
     else
@@ -95,26 +157,29 @@ CommandLineRequest parseCommandLine(const QStringList& arguments)
 QString usageText()
 {
     return QStringLiteral(
-               "Usage: quorva                      start the window program\n"
+               "Usage: quorva [QT OPTION]...       start the window program (-platform, -style, ...)\n"
                "       quorva --create-list [--theme NAME] [--output FILE] [--dir DIR]...\n"
                "                            [--option CONTROL=VALUE]... [--quiet]\n"
-               "       quorva --help | --version\n"
+               "       quorva --list-themes | --help | --version\n"
                "\n"
                "Creates a list without any window, from the settings, the themes and the directory\n"
                "list of the program folder, exactly as \"Create List\" in the window would.\n"
                "\n"
                "  --theme NAME            use this theme instead of the selected one\n"
-               "  --output FILE           write the list here instead of the stored list file\n"
-               "  --dir DIR               list this directory (repeatable) instead of the stored ones;\n"
-               "                          end it with \"/\" to list every file in it\n"
+               "  --output FILE           write the list here instead of the stored list file;\n"
+               "                          \"-\" writes it to standard output\n"
+               "  --dir DIR               list every file of this folder (repeatable) instead of the\n"
+               "                          stored folders; DIR/*.mp3 lists the matching files only\n"
                "  --option CONTROL=VALUE  set a control of the window for this run only, by its name:\n"
                "                          txtFormattingDate=yyyy-mm-dd, chkStripFileExtensions=1,\n"
                "                          cboConvertCase=\"Initial Caps\", txtBody=\"%filename\" ...\n"
                "                          (lvwFind and lvwReplace take one pair entry per use)\n"
                "  --quiet                 print only failures\n"
+               "  --list-themes           print the names of the themes, one a line\n"
                "\n"
-               "Nothing in the program folder is changed. Exit status: 0 list written, 1 list written\n"
-               "with tag errors, 2 bad arguments or list not written, 130/143 interrupted.\n"
+               "Status lines go to standard error. Settings and themes are not changed. Exit status:\n"
+               "0 list written, 1 list written with tag errors or from a folder that could not be read,\n"
+               "2 bad arguments or list not written, 130/143 interrupted.\n"
                "\n"
                "The controls that --option sets:\n") +
            wrappedOptionControlNames(2, 88) + QLatin1Char('\n');

@@ -3,13 +3,16 @@
 #include "HeadlessRun.h"
 
 #include "ControlValues.h"
+#include "DirectoryListing.h"
 #include "FileInfo.h"
 #include "ListRun.h"
 #include "RunHost.h"
 #include "TemporaryFiles.h"
+#include "ThemeFile.h"
 #include "Version.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <csignal>
 #include <cstring>
 #include <iterator>
@@ -64,8 +67,10 @@ void printLine(std::FILE* err, const QString& text)
 
 class HeadlessHost final : public RunHost {
 public:
-    HeadlessHost(const ControlValues& values, std::FILE* err, bool quiet)
-        : m_values(values), m_err(err), m_quiet(quiet), m_terminal(isatty(fileno(err)) == 1)
+    HeadlessHost(const ControlValues& values, std::FILE* err, bool quiet, bool toStandardOutput)
+        : m_values(values), m_err(err), m_quiet(quiet),
+          // A list written to the terminal is not to be broken up by progress lines.
+          m_terminal(isatty(fileno(err)) == 1 && !(toStandardOutput && isatty(STDOUT_FILENO) == 1))
     {}
 
     const QString& lastStatus() const { return m_lastStatus; }
@@ -115,6 +120,17 @@ public:
         m_progressShown = false;
     }
 
+    // A message of Qt or of a picture reader ("Corrupt JPEG data: ..."), printed on a line of its
+    // own, never into the progress line; with --quiet only the critical ones.
+    void message(QtMsgType type, const QString& text)
+    {
+        if (m_quiet && type != QtCriticalMsg)
+            return;
+        finishProgress();
+        std::fprintf(m_err, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(m_err);
+    }
+
 private:
     void showProgress(const QString& text)
     {
@@ -138,6 +154,44 @@ private:
     QElapsedTimer m_lastPaint;
 };
 
+// Qt's messages during a run go through the host that is running, so they respect --quiet and
+// the progress line.
+HeadlessHost* messageHost = nullptr;
+QtMessageHandler previousMessageHandler = nullptr;
+
+void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (messageHost && type != QtFatalMsg)
+        messageHost->message(type, text);
+    else if (previousMessageHandler)
+        previousMessageHandler(type, context, text);
+}
+
+class MessageGuard {
+public:
+    explicit MessageGuard(HeadlessHost& host)
+    {
+        messageHost = &host;
+        previousMessageHandler = qInstallMessageHandler(onQtMessage);
+    }
+    ~MessageGuard()
+    {
+        qInstallMessageHandler(previousMessageHandler);
+        messageHost = nullptr;
+    }
+    MessageGuard(const MessageGuard&) = delete;
+    MessageGuard& operator=(const MessageGuard&) = delete;
+};
+
+// A --dir naming a folder lists that folder, with or without the final "/" that a shell's
+// completion leaves off. (A row of the window's directory list keeps its own rule.)
+QString directoryArgument(const QString& dir)
+{
+    if (!dir.endsWith(QLatin1Char('/')) && QFileInfo(dir).isDir())
+        return dir + QLatin1Char('/');
+    return dir;
+}
+
 int badArguments(std::FILE* err, const QString& error)
 {
     printLine(err, QStringLiteral("quorva: ") + error);
@@ -154,6 +208,13 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
         return kExitFailure;
     case CommandLineRequest::Action::Invalid:
         return badArguments(err, request.error);
+    case CommandLineRequest::Action::ListThemes:
+        // One name a line: a name holding a line break could not be told apart.
+        for (const QString& name : ThemeFile::themeNamesInFolder(folder.themesFolder())) {
+            if (!name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r')))
+                std::printf("%s\n", name.toLocal8Bit().constData());
+        }
+        return kExitListWritten;
     case CommandLineRequest::Action::Help:
         std::fputs(usageText().toLocal8Bit().constData(), stdout);
         return kExitListWritten;
@@ -178,28 +239,51 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
     QString error;
     if (!loadControlValues(folder, theme, values, &error))
         return badArguments(err, error);
-    if (!request.directories.isEmpty())
-        values.directories = request.directories;
+    if (!request.directories.isEmpty()) {
+        values.directories.clear();
+        for (const QString& dir : request.directories)
+            values.directories.append(directoryArgument(dir));
+    }
+    // "-" is standard output, which the list is written to directly, as to any inherited descriptor.
+    const bool toStandardOutput = request.output == QLatin1String("-");
     if (!request.output.isEmpty())
-        values.saveList = request.output;
+        values.saveList = toStandardOutput ? QStringLiteral("/dev/stdout") : request.output;
     if (!applyControlOptions(values, controls, &error))
         return badArguments(err, error);
+
+    // A folder that cannot be listed is named, and the list is made from the others.
+    QList<bool> unreadable;
+    for (const QString& entry : values.directories) {
+        const QString why = entryListingError(entry);
+        unreadable.append(!why.isEmpty());
+        if (!why.isEmpty())
+            printLine(err, QStringLiteral("quorva: could not read %1 (%2)").arg(entry, why));
+    }
 
     // A progress line in place on a terminal is cleared first.
     const QByteArray interrupted = request.quiet ? QByteArray()
                                                  : (isatty(fileno(err)) == 1 ? "\r\x1b[K" : "") +
                                                        QByteArray("List creation interrupted...\n");
     const SignalGuard signals(interrupted);
-    HeadlessHost host(values, err, request.quiet);
+    HeadlessHost host(values, err, request.quiet, toStandardOutput);
     FileInfo fileInfo;
     ListRun run(host, fileInfo);
-    run.run();
+    {
+        const MessageGuard messages(host);
+        run.run();
+    }
     host.finishProgress();
 
+    if (!request.quiet) {
+        for (qsizetype i = 0; i < run.filesListed().size() && i < unreadable.size(); ++i) {
+            if (run.filesListed()[i] == 0 && !unreadable[i])
+                printLine(err, QStringLiteral("quorva: no file listed from %1").arg(values.directories[i]));
+        }
+    }
     const bool failed = !run.writeError().isEmpty();
     if (!request.quiet || failed || run.errors() > 0)
         printLine(err, host.lastStatus());
     if (failed)
         return kExitFailure;
-    return run.errors() > 0 ? kExitListWithErrors : kExitListWritten;
+    return run.errors() > 0 || unreadable.contains(true) ? kExitListWithErrors : kExitListWritten;
 }

@@ -9,8 +9,8 @@
 // Exit statuses of the command line.
 enum ExitStatus {
     kExitListWritten = 0,
-    kExitListWithErrors = 1,
-    kExitFailure = 2, // bad arguments, or a list that could not be written
+    kExitListWithErrors = 1, // tag errors, or a folder that could not be listed
+    kExitFailure = 2,        // bad arguments, or a list that could not be written
 };
 
 // Carries out request on the program folder, writing its status lines to err. Returns the exit

@@ -4,6 +4,9 @@
 
 #include "DirectoryWalk.h"
 
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 
 QByteArray entryFolder(const QByteArray& entryBytes)
@@ -31,6 +34,26 @@ QList<QByteArray> listDirectoryEntry(const QString& entry, const ListingOptions&
 qint64 countDirectoryEntry(const QString& entry, const ListingOptions& options)
 {
     return DirectoryWalk(entry, options).count();
+}
+
+QString entryListingError(const QString& entry)
+{
+    if (entry.isEmpty() || entry.contains(QChar(0)))
+        return QString::fromLocal8Bit(std::strerror(ENOENT));
+    const QByteArray bytes = entry.toUtf8();
+    const QByteArray folder = entryFolder(bytes);
+    DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (!dir)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::closedir(dir);
+    const QByteArray last = bytes.mid(folder.size());
+    if (last.isEmpty() || last.contains('*') || last.contains('?'))
+        return QString();
+    // A name without wildcards names one file; its letter case may differ from the name typed.
+    struct stat st;
+    if (::stat(bytes.constData(), &st) == 0 || countDirectoryEntry(entry) > 0)
+        return QString();
+    return QString::fromLocal8Bit(std::strerror(ENOENT));
 }
 
 std::optional<qint64> fileLength(const QByteArray& nativePath)

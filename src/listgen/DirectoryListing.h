@@ -26,6 +26,11 @@ QString entryFolder(const QString& entry);
 // How many files listDirectoryEntry would give, without measuring or ordering them.
 qint64 countDirectoryEntry(const QString& entry, const ListingOptions& options = {});
 
+// Why an entry cannot be listed at all, as the system puts it ("No such file or directory",
+// "Permission denied"): its folder cannot be read, or the file it names does not exist. The
+// empty text when it can be listed, even if it gives no file.
+QString entryListingError(const QString& entry);
+
 // The length of the file at the native path, or no value when it cannot be measured.
 // Only what is not a directory has a length here.
 std::optional<qint64> fileLength(const QByteArray& nativePath);

@@ -159,6 +159,7 @@ void ListRun::run()
                                        m_host.expansionOptions(), m_errors));
     }
 
+    m_filesListed.clear();
     qint32 fileNumber = 0;
     double totalSize = 0.0;
     bool lastProgressShown = false;
@@ -172,6 +173,7 @@ void ListRun::run()
         currentDirectory = entry;
         m_host.setCurrentDirectory(entry);
         DirectoryWalk walk(entry, m_listing, [this] { return stopNow(); });
+        const qint32 filesBefore = fileNumber;
         if (m_kept && m_kept->row == i) {
             walk.useTopFolder(std::move(m_kept->read));
             m_kept.reset();
@@ -227,6 +229,7 @@ void ListRun::run()
             abort();
             return;
         }
+        m_filesListed.append(fileNumber - filesBefore);
         if (m_listing.recurse) {
             // The footer sees the rows, as without a walk.
             currentDirectory = entry;

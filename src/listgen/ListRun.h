@@ -29,6 +29,8 @@ public:
     qint32 errors() const { return m_errors; }
     // Why the list could not be written, or the empty text when it was written.
     const QString& writeError() const { return m_writeError; }
+    // How many files each entry of the directory list gave in the last run, in their order.
+    const QList<qsizetype>& filesListed() const { return m_filesListed; }
 
     TagExpander& expander() { return m_expander; }
 
@@ -42,6 +44,7 @@ private:
     TagExpander m_expander;
     qint32 m_errors = 0;
     QString m_writeError;
+    QList<qsizetype> m_filesListed;
     std::shared_ptr<State> m_state;
     ListingOptions m_listing;
     bool m_countStopped = false;

@@ -8,6 +8,7 @@
 
 #include "IniFile.h"
 #include "MainControls.h"
+#include "PictureBytes.h"
 #include "Startup.h"
 #include "TestFolder.h"
 #include "WMain.h"
@@ -26,8 +27,11 @@
 #include <QTest>
 #include <csignal>
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -132,6 +136,13 @@ int pendingBytes(int fd)
     return ::ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
 }
 
+// A JPEG whose header holds stray bytes: readable, but the JPEG library warns about it.
+QByteArray damagedJpeg()
+{
+    const QByteArray good = imageBytes(8, 6, "jpg");
+    return good.left(2) + QByteArray(20, '\0') + good.mid(2);
+}
+
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -152,6 +163,16 @@ private Q_SLOTS:
     void pipesAndStandardOutput();
     void parsing();
     void usageListsEveryControl();
+    void qtOptionsStartTheWindow_data();
+    void qtOptionsStartTheWindow();
+    void dirWithoutSlashListsTheFolder();
+    void unlistableDirsAreNamed_data();
+    void unlistableDirsAreNamed();
+    void emptyDirIsNamedUnlessQuiet();
+    void listToStandardOutput();
+    void quietSilencesDamagedPictures();
+    void warningsNeverBreakTheProgressLine();
+    void listThemes();
     void designedDefaultsMatchTheWindow();
 
 private:
@@ -506,6 +527,200 @@ void TestCommandLine::usageListsEveryControl()
     const QString usage = usageText();
     for (const QString& name : optionControlNames())
         QVERIFY2(usage.contains(QRegularExpression("\\b" + name + "\\b")), qPrintable(name));
+}
+
+void TestCommandLine::qtOptionsStartTheWindow_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<CommandLineRequest::Action>("action");
+    using Action = CommandLineRequest::Action;
+    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << Action::Window;
+    QTest::newRow("several") << QStringList{"-style", "Fusion", "-reverse", "-qwindowgeometry", "800x600"}
+                             << Action::Window;
+    QTest::newRow("joined and doubled dashes")
+        << QStringList{"-style=Fusion", "--platform", "xcb"} << Action::Window;
+    QTest::newRow("a Qt option with no value") << QStringList{"-platform"} << Action::Invalid;
+    QTest::newRow("beside --create-list")
+        << QStringList{"--create-list", "-platform", "offscreen"} << Action::CreateList;
+    QTest::newRow("with a stray --dir")
+        << QStringList{"-platform", "offscreen", "--dir", "/a/"} << Action::Invalid;
+    QTest::newRow("an unknown single dash") << QStringList{"-colour"} << Action::Invalid;
+}
+
+void TestCommandLine::qtOptionsStartTheWindow()
+{
+    QFETCH(QStringList, args);
+    QFETCH(CommandLineRequest::Action, action);
+    QCOMPARE(parseCommandLine(args).action, action);
+}
+
+void TestCommandLine::dirWithoutSlashListsTheFolder()
+{
+    const QString folder = m_folder->filePath("files");
+    const ProcessResult withSlash = runProgram({"--create-list", "--theme", "Plain", "--dir", folder + '/',
+                                                "--output", m_folder->filePath("a.txt")});
+    const ProcessResult without = runProgram(
+        {"--create-list", "--theme", "Plain", "--dir", folder, "--output", m_folder->filePath("b.txt")});
+    QCOMPARE(withSlash.exitCode, 0);
+    QCOMPARE(without.exitCode, 0);
+    QVERIFY(m_folder->read("a.txt").contains("a_song.mp3"));
+    QCOMPARE(m_folder->read("b.txt"), m_folder->read("a.txt"));
+}
+
+void TestCommandLine::unlistableDirsAreNamed_data()
+{
+    QTest::addColumn<QString>("dir"); // below the program folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such folder") << "gone/"
+                                    << "No such file or directory";
+    QTest::newRow("no such folder, no slash") << "gone"
+                                              << "No such file or directory";
+    QTest::newRow("no such file") << "files/missing.mp3"
+                                  << "No such file or directory";
+    QTest::newRow("wildcards in no folder") << "gone/*.mp3"
+                                            << "No such file or directory";
+    QTest::newRow("a file taken for a folder") << "files/README/"
+                                               << "Not a directory";
+    if (::geteuid() != 0) // root reads any folder
+        QTest::newRow("unreadable") << "locked/"
+                                    << "Permission denied";
+}
+
+void TestCommandLine::unlistableDirsAreNamed()
+{
+    QFETCH(QString, dir);
+    QFETCH(QString, reason);
+    const QString locked = m_folder->mkdir("locked");
+    QFile::setPermissions(locked, QFile::WriteOwner);
+    const QString bad = m_folder->filePath(dir);
+    const ProcessResult result =
+        runProgram({"--create-list", "--theme", "Plain", "--quiet", "--dir", bad, "--dir",
+                    m_folder->filePath("files"), "--output", m_folder->filePath("out.txt")});
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err, ("quorva: could not read " + bad + " (" + reason + ")\n").toUtf8());
+    // The list is still made, from the folders that could be read.
+    QVERIFY(m_folder->read("out.txt").contains("a_song.mp3"));
+    QVERIFY(m_folder->read("out.txt").startsWith("Listing 2 folder(s)"));
+}
+
+void TestCommandLine::emptyDirIsNamedUnlessQuiet()
+{
+    const QString empty = m_folder->mkdir("empty") + '/';
+    const QStringList args{"--create-list",
+                           "--theme",
+                           "Plain",
+                           "--dir",
+                           empty,
+                           "--dir",
+                           m_folder->filePath("files"),
+                           "--output",
+                           m_folder->filePath("out.txt")};
+    const ProcessResult loud = runProgram(args);
+    QCOMPARE(loud.exitCode, 0);
+    QVERIFY2(loud.err.startsWith(("quorva: no file listed from " + empty + "\n").toUtf8()),
+             loud.err.constData());
+    const ProcessResult quiet = runProgram(args + QStringList{"--quiet"});
+    QCOMPARE(quiet.exitCode, 0);
+    QCOMPARE(quiet.err, QByteArray());
+}
+
+void TestCommandLine::listToStandardOutput()
+{
+    const QStringList args{"--create-list", "--theme", "Plain", "--dir", m_folder->filePath("files")};
+    const ProcessResult toFile = runProgram(args + QStringList{"--output", m_folder->filePath("out.txt")});
+    QProcess process;
+    process.setWorkingDirectory(m_folder->path());
+    process.start(installProgram(), args + QStringList{"--output", "-"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray list = process.readAllStandardOutput();
+    // %savelist is the only difference, and Plain has none.
+    QCOMPARE(list, m_folder->read("out.txt"));
+    QCOMPARE(process.readAllStandardError(), toFile.err);
+    QVERIFY(toFile.err.startsWith("List created"));
+    QVERIFY(!m_folder->exists("-"));
+
+    // Standard output that cannot be written is a list not written.
+    process.setStandardOutputFile("/dev/full");
+    process.start(installProgram(), args + QStringList{"--output", "-"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY2(process.readAllStandardError().contains(
+                 "could not be written to /dev/stdout (No space left on device)"),
+             "");
+}
+
+void TestCommandLine::quietSilencesDamagedPictures()
+{
+    for (int i = 0; i < 30; ++i)
+        m_folder->write(QString("damaged/%1.jpg").arg(i), damagedJpeg());
+    const QStringList args{"--create-list",
+                           "--dir",
+                           m_folder->filePath("damaged"),
+                           "--output",
+                           m_folder->filePath("out.txt"),
+                           "--option",
+                           "txtBody=%filename %img_width"};
+    const ProcessResult loud = runProgram(args);
+    QCOMPARE(loud.exitCode, 0);
+    QCOMPARE(loud.err.count("Corrupt JPEG data"), 30);
+    const ProcessResult quiet = runProgram(args + QStringList{"--quiet"});
+    QCOMPARE(quiet.exitCode, 0);
+    QCOMPARE(quiet.err, QByteArray());
+    QVERIFY(m_folder->read("out.txt").contains("0.jpg 8\r\n"));
+}
+
+void TestCommandLine::warningsNeverBreakTheProgressLine()
+{
+    for (int i = 0; i < 40; ++i)
+        m_folder->write(QString("damaged/%1.jpg").arg(i), damagedJpeg());
+    // Standard error is a terminal here, so progress is shown, rewritten in place.
+    int master = -1, slave = -1;
+    QVERIFY(::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
+    termios raw;
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    QByteArray terminal;
+    std::thread reader([&] {
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(master, chunk, sizeof chunk)) > 0)
+            terminal.append(chunk, n);
+    });
+    std::FILE* err = ::fdopen(slave, "w");
+    CommandLineRequest request;
+    request.action = CommandLineRequest::Action::CreateList;
+    request.directories = {m_folder->filePath("damaged") + '/'};
+    request.output = m_folder->filePath("out.txt");
+    // Each file slow enough that progress lines fall between the warnings.
+    request.controls = {{"txtBody", "%img_width " + QString("%filename").repeated(3000)}};
+    const int status = runCommandLine(request, ProgramFolder(m_folder->path()), err);
+    std::fclose(err);
+    reader.join();
+    ::close(master);
+    QCOMPARE(status, 0);
+
+    QVERIFY2(terminal.contains("Creating list from file"), terminal.constData());
+    QCOMPARE(terminal.count("Corrupt JPEG data"), 40);
+    // Every warning starts a line of its own: after a line end, or after the progress line was
+    // cleared ("\r" and erase to its end).
+    qsizetype at = 0;
+    while ((at = terminal.indexOf("Corrupt JPEG data", at)) >= 0) {
+        const QByteArray before = terminal.left(at);
+        QVERIFY2(before.isEmpty() || before.endsWith('\n') || before.endsWith("\r\x1b[K"),
+                 terminal.mid(qMax<qsizetype>(0, at - 60), 80).toPercentEncoding().constData());
+        at += 1;
+    }
+}
+
+void TestCommandLine::listThemes()
+{
+    m_folder->write("Themes/Line\nbreak.txt", "");
+    const ProcessResult result = runProgram({"--list-themes"});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("Fancy\nPlain\n"));
 }
 
 void TestCommandLine::designedDefaultsMatchTheWindow()
