@@ -152,7 +152,7 @@ installQuorva() {
     cd "$repo"
     tools/install-deps.sh
     cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUORVA_BUILD_TESTS=OFF \
-        -DQUORVA_BUILD_BENCH=OFF -DQUORVA_INSTALL_PROGRAMDIR=. -DQUORVA_DESKTOP_BINARY="$binary"
+        -DQUORVA_BUILD_BENCH=OFF -DQUORVA_INSTALL_LAYOUT=folder -DQUORVA_DESKTOP_BINARY="$binary"
     cmake --build build-release -j"$(nproc)"
 
     # CMake's install replaces every file, so it fills a staging folder, and the files the user

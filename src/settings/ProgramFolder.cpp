@@ -1,12 +1,74 @@
-// Paths below the program folder.
+// Locating the program's files: beside the program, or the user's configuration folder.
 
 #include "ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <unistd.h>
+
+#ifndef QUORVA_DATA_FROM_BINARY
+#define QUORVA_DATA_FROM_BINARY "../share/quorva"
+#endif
+
+namespace {
+
+// Writable as the running user sees it: access() also answers "no" on a read-only mount.
+bool isWritableFolder(const QString& path)
+{
+    return QFileInfo(path).isDir() && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+} // namespace
+
+ProgramFolder::ProgramFolder(const QString& path)
+    : m_settingsFolder(path + QLatin1String("/Settings")), m_themesFolder(path + QLatin1String("/Themes/")),
+      m_helpFile(path + QLatin1String("/Data/Help.txt")), m_starterThemes(m_themesFolder),
+      m_downloadFolder(path + QLatin1String("/download/"))
+{}
+
+ProgramFolder ProgramFolder::locate(const QString& binaryFolder, const QString& configHome)
+{
+    if (isWritableFolder(binaryFolder + QLatin1String("/Settings")))
+        return ProgramFolder(binaryFolder);
+
+    ProgramFolder folder;
+    const QString user = configHome + QLatin1String("/quorva");
+    folder.m_settingsFolder = user;
+    folder.m_themesFolder = user + QLatin1String("/Themes/");
+    // A read-only portable folder still carries its own help and themes; an installed tree keeps
+    // them in its data folder.
+    if (QFileInfo::exists(binaryFolder + QLatin1String("/Data/Help.txt"))) {
+        folder.m_helpFile = binaryFolder + QLatin1String("/Data/Help.txt");
+        folder.m_starterThemes = binaryFolder + QLatin1String("/Themes/");
+    } else {
+        const QString data = QDir::cleanPath(binaryFolder + QLatin1String("/" QUORVA_DATA_FROM_BINARY));
+        folder.m_helpFile = data + QLatin1String("/Help.txt");
+        folder.m_starterThemes = data + QLatin1String("/Themes/");
+    }
+    QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (downloads.isEmpty())
+        downloads = QDir::homePath();
+    folder.m_downloadFolder = downloads + QLatin1Char('/');
+    return folder;
+}
+
+QString ProgramFolder::userConfigHome()
+{
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(xdg))
+        return xdg;
+    return QDir::homePath() + QLatin1String("/.config");
+}
 
 ProgramFolder ProgramFolder::ofApplication()
 {
-    return ProgramFolder(QCoreApplication::applicationDirPath());
+    const ProgramFolder folder = locate(QCoreApplication::applicationDirPath(), userConfigHome());
+    folder.copyStarterThemes();
+    return folder;
 }
 
 QString collapseDoubleSlashes(QString path)
@@ -18,22 +80,17 @@ QString collapseDoubleSlashes(QString path)
 
 QString ProgramFolder::iniFile() const
 {
-    return collapseDoubleSlashes(m_path + QLatin1String("/Settings/Quorva.ini"));
-}
-
-QString ProgramFolder::settingsFolder() const
-{
-    return m_path + QLatin1String("/Settings");
+    return collapseDoubleSlashes(m_settingsFolder + QLatin1String("/Quorva.ini"));
 }
 
 QString ProgramFolder::dirsFile() const
 {
-    return m_path + QLatin1String("/Settings/Dirs.txt");
+    return m_settingsFolder + QLatin1String("/Dirs.txt");
 }
 
 QString ProgramFolder::themesFolder() const
 {
-    return m_path + QLatin1String("/Themes/");
+    return m_themesFolder;
 }
 
 QString ProgramFolder::themeFile(const QString& themeName) const
@@ -41,12 +98,34 @@ QString ProgramFolder::themeFile(const QString& themeName) const
     return themesFolder() + themeName + QLatin1String(".txt");
 }
 
-QString ProgramFolder::helpFile() const
+bool ProgramFolder::copyStarterThemes() const
 {
-    return m_path + QLatin1String("/Data/Help.txt");
-}
+    if (m_starterThemes == m_themesFolder)
+        return true;
+    const QString themes = QDir::cleanPath(m_themesFolder);
+    if (QFileInfo(themes).isDir())
+        return true;
+    // The user's folder holds settings only they should change: made for them alone.
+    const QString user = QFileInfo(themes).path();
+    if (!QDir().mkpath(user))
+        return false;
+    QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-QString ProgramFolder::downloadFolder() const
-{
-    return m_path + QLatin1String("/download/");
+    QTemporaryDir aside(user + QLatin1String("/.Themes.XXXXXX"));
+    if (!aside.isValid())
+        return false;
+    const QFileInfoList starters =
+        QDir(m_starterThemes).entryInfoList({QStringLiteral("*.txt")}, QDir::Files);
+    for (const QFileInfo& starter : starters) {
+        const QString copy = aside.filePath(starter.fileName());
+        // The installed themes are read-only; the user's copies are theirs to edit.
+        if (!QFile::copy(starter.filePath(), copy) ||
+            !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                             QFile::ReadOther))
+            return false;
+    }
+    if (std::rename(QFile::encodeName(aside.path()).constData(), QFile::encodeName(themes).constData()) == 0)
+        aside.setAutoRemove(false);
+    // Another instance starting at the same moment may have put its copy there first.
+    return QFileInfo(themes).isDir();
 }
