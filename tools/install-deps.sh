@@ -2,7 +2,9 @@
 # Installs the Debian 12 packages that building, running and testing Quorva need.
 set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6 libgl-dev
-          fonts-dejavu-core clang-format locales tzdata)
+          fonts-dejavu-core clang-format locales tzdata
+          # checking what a desktop installs, and making the Debian package
+          desktop-file-utils appstream man-db groff-base bsdextrautils dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
