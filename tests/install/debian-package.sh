@@ -15,7 +15,8 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
 done
 contents=$(dpkg-deb -c "$deb")
 for file in usr/bin/quorva usr/share/quorva/Help.txt "usr/share/quorva/Themes/Basic List.txt" \
-    usr/share/metainfo/org.quorva.Quorva.metainfo.xml usr/share/man/man1/quorva.1.gz \
+    usr/share/metainfo/org.quorva.Quorva.metainfo.xml usr/share/applications/org.quorva.Quorva.desktop \
+    usr/share/man/man1/quorva.1.gz \
     usr/share/bash-completion/completions/quorva usr/share/icons/hicolor/scalable/apps/org.quorva.Quorva.svg; do
     grep -q " \./$file\$" <<<"$contents" || { echo "the package lacks $file"; exit 1; }
 done
