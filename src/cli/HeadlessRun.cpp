@@ -111,6 +111,7 @@ public:
     bool viewCreatedList() override { return false; }
     // Nothing changes the controls during a command-line run.
     const ExpansionOptions& expansionOptions() override { return m_values; }
+    ListingOptions listingOptions() override { return listingOptionsOf(m_values); }
 
     // Ends the line that progress has been rewriting, so the closing line stands on its own.
     void finishProgress()

@@ -4,6 +4,8 @@
 #include "ControlTable.h"
 
 #include "Escaping.h"
+#include "IniFile.h"
+#include "ListingOptions.h"
 #include "StoredValues.h"
 #include "TagExpander.h"
 #include "ThemeFile.h"
@@ -74,6 +76,13 @@ constexpr ControlRow dropDownList(const char* name, const char* designed, Storag
     return r;
 }
 
+// A row whose key older files lack (see ControlRow::additive).
+constexpr ControlRow additive(ControlRow r)
+{
+    r.additive = true;
+    return r;
+}
+
 constexpr ControlRow listBox(const char* name, Storage at, QStringList CV::*field)
 {
     ControlRow r = row(name, ControlKind::ListBox, nullptr, at);
@@ -108,6 +117,13 @@ constexpr ControlRow kRows[] = {
              &CV::forceFilenameWidths),
     textBox("txtFormattingFilenameWidths", ControlKind::NumberBox, "35",
             inTheme("Formatting", "Force Filename Widths Value", "35"), &CV::filenameWidth),
+    // The listing (Main tab). A theme without these keys lists one level in name order.
+    additive(checkBox("chkRecurseDirectories", "0", inTheme("Options", "Recurse Directories", "0"),
+                      &CV::recurseDirectories)),
+    additive(dropDownList("cboSortOrder", "Name", inTheme("Options", "Sort Order", "0"), &CV::sortOrder,
+                          &sortOrderNames)),
+    additive(
+        checkBox("chkSortDescending", "0", inTheme("Options", "Sort Descending", "0"), &CV::sortDescending)),
 
     // Kept in the theme with its templates: loaded with it, saved as they change.
     dropDownList("cboEscapeValues", "<None>", withTheme("Options", "Escape Values", "0"), &CV::escapeValues,
@@ -129,7 +145,6 @@ constexpr ControlRow kRows[] = {
     textBox("txtFormattingFileNumber", ControlKind::TextBox, "000", kNotStored, &CV::fileNumberFormat),
     textBox("txtFormattingDate", ControlKind::TextBox, "dd/mm/yyyy", kNotStored, &CV::dateFormat),
     textBox("txtFormattingTime", ControlKind::TextBox, "HH:MM", kNotStored, &CV::timeFormat),
-    checkBox("chkRecurseDirectories", "0", kNotStored, nullptr),
 
     // Loaded and saved by their own code: the list file and the directory list (Main tab), the
     // theme with its templates, case style and pairs (ThemeController, FindReplaceEditor).
@@ -238,6 +253,16 @@ QString controlTextFromStored(const ControlRow& row, const QString& stored)
 QString storedDropDownPosition(int position)
 {
     return QString::number(position);
+}
+
+bool shouldWriteStored(const ControlRow& row, const QString& storedText, const QString& file)
+{
+    if (!row.additive || storedText != QLatin1String(row.storedDefault))
+        return true;
+    // No value can hold a line break, so this one stands for a missing key.
+    const QString missing = QStringLiteral("\n");
+    return INI::ReadIni(QString::fromLatin1(row.section), QString::fromLatin1(row.key), missing, file) !=
+           missing;
 }
 
 bool setFieldFromText(const ControlRow& row, ControlValues& values, const QString& text, QString* error)

@@ -21,6 +21,12 @@ QString withCrLf(QString text)
     return text;
 }
 
+ListingOptions listingOptionsOf(const ControlValues& values)
+{
+    return {values.recurseDirectories, sortOrderFromName(values.sortOrder).value_or(SortOrder::Name),
+            values.sortDescending};
+}
+
 ControlValues designedControlValues()
 {
     ControlValues values;

@@ -5,6 +5,7 @@
 // Which control fills which field is written once, in the control table (ControlTable.h).
 
 #include "ExpansionOptions.h"
+#include "ListingOptions.h"
 #include "ProgramFolder.h"
 
 #include <QList>
@@ -21,9 +22,15 @@ struct ControlValues : ExpansionOptions {
     bool insertFooter = false;
     bool progressStatus = false;
     bool viewList = false;
+    bool recurseDirectories = false; // the listing: walk whole trees, the order inside each folder
+    QString sortOrder;
+    bool sortDescending = false;
     QString themeIni;
     QStringList themeNames; // the theme list, as the window's cboTheme holds it
 };
+
+// How the run lists the rows, from the listing controls' fields.
+ListingOptions listingOptionsOf(const ControlValues& values);
 
 // Every control at its designed value, as a new window shows it before anything is loaded.
 ControlValues designedControlValues();

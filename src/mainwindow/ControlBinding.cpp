@@ -126,9 +126,9 @@ void ControlBinding::save(const QString& iniFile, const QString& themeIni) const
         if (!row.isStored() || row.store == ControlStore::WithTheme)
             continue;
         const QString file = fileOf(row, iniFile, themeIni);
-        if (!file.isEmpty())
-            INI::WriteIni(QString::fromLatin1(row.section), QString::fromLatin1(row.key),
-                          ::storedText(widget(row), row), file);
+        const QString text = ::storedText(widget(row), row);
+        if (!file.isEmpty() && shouldWriteStored(row, text, file))
+            INI::WriteIni(QString::fromLatin1(row.section), QString::fromLatin1(row.key), text, file);
     }
 }
 

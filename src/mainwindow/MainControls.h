@@ -35,6 +35,9 @@ struct MainControls {
     QPushButton* cmdRemoveSelectedDirectories = nullptr;
     QPushButton* cmdRemoveAllDirectories = nullptr;
     QCheckBox* chkRecurseDirectories = nullptr;
+    QLabel* labSortOrder = nullptr;
+    QComboBox* cboSortOrder = nullptr;
+    QCheckBox* chkSortDescending = nullptr;
 
     // Pages 1 to 3, the templates, and the tag reference list.
     QPlainTextEdit* txtHeader = nullptr;

@@ -202,6 +202,12 @@ bool WMain::viewCreatedList()
     return m_binding.readFlag(&ControlValues::viewList);
 }
 
+ListingOptions WMain::listingOptions()
+{
+    m_binding.read(m_values);
+    return listingOptionsOf(m_values);
+}
+
 const ExpansionOptions& WMain::expansionOptions()
 {
     // Filled in place: a run reads this once per file, and the strings' storage is reused.

@@ -50,6 +50,7 @@ public:
 
     // Everything tag expansion reads from the controls, at this moment.
     const ExpansionOptions& expansionOptions() override;
+    ListingOptions listingOptions() override;
 
 Q_SIGNALS:
     // Emitted when the window closes, after the settings have been written.

@@ -4,6 +4,7 @@
 #include "ControlBinding.h"
 #include "Escaping.h"
 #include "ImagePreview.h"
+#include "ListingOptions.h"
 #include "MainControls.h"
 
 #include <QCheckBox>
@@ -218,16 +219,22 @@ void buildMainPage(Builder& b, QWidget* page, MainControls& c)
     c.cmdSaveList = b.button(page, "cmdSaveList", "Save List",
                              "This is where your created list will be saved", {5970, 450, 945, 330});
     c.lvwDirectories =
-        b.listBox(page, "lvwDirectories", QAbstractItemView::ExtendedSelection, {105, 825, 6810, 2205});
+        b.listBox(page, "lvwDirectories", QAbstractItemView::ExtendedSelection, {105, 825, 6810, 1800});
     c.cmdSelectDir =
-        b.button(page, "cmdSelectDir", "Add Directory", "Add a directory to scan", {120, 3150, 1470, 330});
+        b.button(page, "cmdSelectDir", "Add Directory", "Add a directory to scan", {120, 2745, 1470, 330});
     c.cmdRemoveSelectedDirectories = b.button(page, "cmdRemoveSelectedDirectories", "Remove Selected",
-                                              "Remove the selected directories", {1650, 3150, 1470, 330});
+                                              "Remove the selected directories", {1650, 2745, 1470, 330});
     c.cmdRemoveAllDirectories = b.button(page, "cmdRemoveAllDirectories", "Remove All",
-                                         "Remove all the directories", {3165, 3150, 1470, 330});
-    c.chkRecurseDirectories =
-        b.checkBox(page, "chkRecurseDirectories", "Recurse Directories", "", {4755, 3150, 1845, 345});
-    c.chkRecurseDirectories->setEnabled(false);
+                                         "Remove all the directories", {3165, 2745, 1470, 330});
+    // How the rows are listed: the order inside each folder, and whether subfolders are walked.
+    c.labSortOrder = b.label(page, "labSortOrder", "Sort by", {120, 3150, 720, 330});
+    c.cboSortOrder = b.dropDownList(page, "cboSortOrder", "The order of the files inside each folder",
+                                    {870, 3150, 1800, 330});
+    c.cboSortOrder->addItems(sortOrderNames());
+    c.chkSortDescending =
+        b.checkBox(page, "chkSortDescending", "Descending", "Reverse the order", {2790, 3150, 1500, 345});
+    c.chkRecurseDirectories = b.checkBox(page, "chkRecurseDirectories", "Recurse Directories",
+                                         "List the files of every subfolder too", {4755, 3150, 1845, 345});
 }
 
 void buildTemplatePages(Builder& b, QWidget* header, QWidget* body, QWidget* footer, MainControls& c)

@@ -11,6 +11,7 @@
 #include "PictureBytes.h"
 #include "Startup.h"
 #include "TestFolder.h"
+#include "TreeFixture.h"
 #include "WMain.h"
 
 #include <QCheckBox>
@@ -70,6 +71,11 @@ void layProgramFolder(const TestFolder& folder)
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::red);
     picture.save(folder.filePath("files/picture.bmp"));
+    // Listed only when folders are walked.
+    folder.write("files/Sub/take_10.txt", "ten");
+    folder.write("files/Sub/take_9.txt", "nine!");
+    folder.write("files/Sub/deeper/song.mp3", id3v1("Deep", "Down"));
+    folder.write("files/.config/x", "");
 }
 
 QMap<QString, QByteArray> snapshot(const QString& folder, const QString& except)
@@ -161,6 +167,7 @@ private Q_SLOTS:
     void killedRunLeavesPreviousList();
     void pipeWithoutReaderFailsAtOnce();
     void pipesAndStandardOutput();
+    void unreadableFolderOnStandardError();
     void parsing();
     void usageListsEveryControl();
     void qtOptionsStartTheWindow_data();
@@ -209,6 +216,11 @@ void TestCommandLine::sameBytesAsTheWindow_data()
                                                                "chkInsertFooter=0"};
     QTest::newRow("header and footer typed in")
         << "Plain" << QStringList{"txtHeader=top\nline ¬ two", "txtFooter=%filenumber"};
+    QTest::newRow("walked in natural order, descending")
+        << "Plain"
+        << QStringList{"chkRecurseDirectories=1", "cboSortOrder=Natural name", "chkSortDescending=1",
+                       "txtBody=%filenumber %directory|%filename %filesizeB %mp3_title"};
+    QTest::newRow("walked by size") << "Fancy" << QStringList{"chkRecurseDirectories=1", "cboSortOrder=Size"};
 }
 
 void TestCommandLine::sameBytesAsTheWindow()
@@ -264,6 +276,11 @@ void TestCommandLine::sameBytesAsTheWindow()
     // %savelist differs by design here; no theme above uses it.
     QCOMPARE(m_folder->read("window.txt"), fromCommand);
     QVERIFY(!fromCommand.isEmpty());
+    // Subfolders are listed exactly when they are walked.
+    const bool walked = options.contains("chkRecurseDirectories=1");
+    QCOMPARE(fromCommand.contains("take_9") || fromCommand.contains("Take 9"), walked);
+    if (options.contains("cboSortOrder=Natural name"))
+        QVERIFY(fromCommand.indexOf("take_10") < fromCommand.indexOf("take_9"));
 }
 
 QString TestCommandLine::installProgram()
@@ -509,6 +526,37 @@ void TestCommandLine::pipesAndStandardOutput()
     QCOMPARE(toStdout.exitCode, 0);
     QCOMPARE(toStdout.out, list);
     QCOMPARE(temporaryListsOf(m_folder->filePath("file.txt")), QStringList());
+}
+
+void TestCommandLine::unreadableFolderOnStandardError()
+{
+    const QString root = layWalkTree(m_folder->filePath("tree"));
+    CommandLineRequest request;
+    request.action = CommandLineRequest::Action::CreateList;
+    request.theme = "Plain";
+    request.directories = {root};
+    request.output = root + "list.txt";
+    request.controls = {{"chkRecurseDirectories", "1"},
+                        {"txtBody", "%filename"},
+                        {"chkInsertHeader", "0"},
+                        {"chkInsertFooter", "0"}};
+    std::FILE* err = std::tmpfile();
+    int status;
+    {
+        const Unreadable lock(m_folder->filePath("tree"));
+        status = runCommandLine(request, ProgramFolder(m_folder->path()), err);
+    }
+    std::rewind(err);
+    QByteArray text(4096, '\0');
+    text.truncate(qsizetype(std::fread(text.data(), 1, size_t(text.size()), err)));
+    std::fclose(err);
+    QCOMPARE(status, kExitListWithErrors);
+    const QByteArray locked = QFile::encodeName(root) + "locked/";
+    QCOMPARE(text, "quorva: could not read " + locked + " (Permission denied)\n" +
+                       "List created, with 1 error(s) encountered... Could not read " + locked + ".\n");
+    QCOMPARE(m_folder->read("tree/list.txt"),
+             QByteArray(".hidden\r\nA.txt\r\nb.txt\r\nlinkToFile\r\ndotted.txt\r\ninner.txt\r\ndeep.txt\r\n"
+                        "z.TXT\r\n"));
 }
 
 void TestCommandLine::parsing()

@@ -120,6 +120,9 @@ QHash<QString, QWidget*> TestMainWindowLayout::controlsByName() const
         c.cmdRemoveSelectedDirectories,
         c.cmdRemoveAllDirectories,
         c.chkRecurseDirectories,
+        c.labSortOrder,
+        c.cboSortOrder,
+        c.chkSortDescending,
         c.txtHeader,
         c.txtBody,
         c.lvwCodes,
@@ -220,7 +223,11 @@ void TestMainWindowLayout::controls_data()
         {"cmdRemoveSelectedDirectories", "QPushButton", "Remove Selected", "Remove the selected directories",
          no, true},
         {"cmdRemoveAllDirectories", "QPushButton", "Remove All", "Remove all the directories", no, true},
-        {"chkRecurseDirectories", "QCheckBox", "Recurse Directories", "", 0, false},
+        {"chkRecurseDirectories", "QCheckBox", "Recurse Directories", "List the files of every subfolder too",
+         0, true},
+        {"labSortOrder", "QLabel", "Sort by", "", no, true},
+        {"cboSortOrder", "QComboBox", "Name", "The order of the files inside each folder", no, true},
+        {"chkSortDescending", "QCheckBox", "Descending", "Reverse the order", 0, true},
         {"txtHeader", "QPlainTextEdit", "", "", no, true},
         {"txtBody", "QPlainTextEdit", "", "", no, true},
         {"lvwCodes", "QListWidget", "", "", no, true},
@@ -314,7 +321,8 @@ void TestMainWindowLayout::controls()
     if (const auto* list = qobject_cast<QListWidget*>(w))
         QCOMPARE(list->count(), 0);
     if (const auto* combo = qobject_cast<QComboBox*>(w)) {
-        QCOMPARE(combo->count(), 0);
+        // The orders are the one list the window fills itself; the others are filled at start-up.
+        QCOMPARE(combo->count(), name == "cboSortOrder" ? 5 : 0);
         QVERIFY(!combo->isEditable());
     }
 }
@@ -323,7 +331,7 @@ void TestMainWindowLayout::everyControlIsListed()
 {
     // Each pointer of MainControls is set, and each to a control of its own.
     const QHash<QString, QWidget*> byName = controlsByName();
-    QCOMPARE(byName.size(), 66);
+    QCOMPARE(byName.size(), 69);
     for (auto it = byName.cbegin(); it != byName.cend(); ++it)
         QVERIFY2(it.value()->window() == m_window.get(), qPrintable(it.key()));
 }

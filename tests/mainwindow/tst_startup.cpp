@@ -100,6 +100,7 @@ private Q_SLOTS:
     void widthValueIsItsLeadingNumber_data();
     void widthValueIsItsLeadingNumber();
     void themeOptionsGoToTheThemeCurrentAtShutdown();
+    void listingKeysAreAddedOnlyWhenSet();
     void badSettingsValues_data();
     void badSettingsValues();
     void badThemeValues();
@@ -307,9 +308,11 @@ void TestStartup::everyStoredControlAsTheCommandLineReadsIt()
 
     // Shut-down writes the value shown back under the same key.
     m_window->close();
-    // What is kept with the theme was saved when it changed, and loading it changed nothing.
+    // What is kept with the theme was saved when it changed, and loading it changed nothing; a
+    // drop-down list keeps the position of its entry.
+    const bool asStored = row.store == ControlStore::WithTheme || row.kind == ControlKind::DropDownList;
     QCOMPARE(INI::ReadIni(row.section, row.key, "<missing>", file),
-             row.store == ControlStore::WithTheme ? stored : controlTextFromStored(row, stored));
+             asStored ? stored : controlTextFromStored(row, stored));
 }
 
 void TestStartup::widthValueIsItsLeadingNumber_data()
@@ -373,6 +376,50 @@ void TestStartup::themeOptionsGoToTheThemeCurrentAtShutdown()
     QCOMPARE(theme("A", "Options", "Insert Header"), QStringLiteral("0"));
     QCOMPARE(theme("A", "Options", "Strip File Extensions"), QStringLiteral("1"));
     QCOMPARE(theme("A", "Formatting", "Force Filename Widths Value"), QStringLiteral("20"));
+}
+
+void TestStartup::listingKeysAreAddedOnlyWhenSet()
+{
+    // A theme from before the listing controls, as a session leaves it: a session that leaves
+    // the listing controls alone keeps it byte for byte.
+    m_folder->write("Themes/Old.txt", themeText("1", "0", "1", "0", "1", "0", "30"));
+    start();
+    m_window->close();
+    const QByteArray old = m_folder->read("Themes/Old.txt");
+    QVERIFY(!old.contains("Recurse") && !old.contains("Sort"));
+    m_window.reset();
+    start();
+    QCOMPARE(c().chkRecurseDirectories->checkState(), Qt::Unchecked);
+    QCOMPARE(c().cboSortOrder->currentText(), QStringLiteral("Name"));
+    QCOMPARE(c().chkSortDescending->checkState(), Qt::Unchecked);
+    m_window->close();
+    QCOMPARE(m_folder->read("Themes/Old.txt"), old);
+
+    m_window.reset();
+    start();
+    c().chkRecurseDirectories->setCheckState(Qt::Checked);
+    c().cboSortOrder->setCurrentText(QStringLiteral("Date modified"));
+    m_window->close();
+    QCOMPARE(theme("Old", "Options", "Recurse Directories"), QStringLiteral("1"));
+    QCOMPARE(theme("Old", "Options", "Sort Order"), QStringLiteral("4")); // the entry's position
+    QCOMPARE(theme("Old", "Options", "Sort Descending"), QStringLiteral("<missing>"));
+
+    // Back to the designed values: keys the file has are kept up to date.
+    m_window.reset();
+    start();
+    QCOMPARE(c().chkRecurseDirectories->checkState(), Qt::Checked);
+    QCOMPARE(c().cboSortOrder->currentText(), QStringLiteral("Date modified"));
+    c().chkRecurseDirectories->setCheckState(Qt::Unchecked);
+    c().cboSortOrder->setCurrentText(QStringLiteral("Name"));
+    m_window->close();
+    QCOMPARE(theme("Old", "Options", "Recurse Directories"), QStringLiteral("0"));
+    QCOMPARE(theme("Old", "Options", "Sort Order"), QStringLiteral("0"));
+
+    // An order the list does not have reads as the designed one.
+    INI::WriteIni("Options", "Sort Order", "Shuffled", m_folder->filePath("Themes/Old.txt"));
+    m_window.reset();
+    start();
+    QCOMPARE(c().cboSortOrder->currentText(), QStringLiteral("Name"));
 }
 
 void TestStartup::badSettingsValues_data()
