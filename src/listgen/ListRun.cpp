@@ -8,6 +8,7 @@
 #include "ThemeFile.h"
 #include "VarFormat.h"
 
+#include <QFile>
 #include <QStringEncoder>
 #include <cstring>
 
@@ -128,9 +129,10 @@ void ListRun::run()
     QString currentDirectory = directoryCount > 0 ? m_host.directoryEntry(0) : QString();
     m_host.setCurrentDirectory(currentDirectory);
 
-    // Leftovers of a run into this list that was killed are removed on the way.
+    // Leftovers of a run into this list that was killed are removed on the way. In a folder
+    // that lets nobody create a file, a writable list is written in place, as it always was.
     state->output = std::make_unique<ReplacingFile>(state->outputName);
-    if (!state->output->open(ReplacingFile::Leftovers::Remove))
+    if (!state->output->open(ReplacingFile::Leftovers::Remove, ReplacingFile::WhenRefused::WriteInPlace))
         m_writeError = state->output->errorString();
     // Blocks are encoded into one buffer that goes to the file in large writes.
     QByteArray& buffer = state->buffer;
@@ -287,6 +289,9 @@ void ListRun::abort()
     // Yes: the partial list goes, and the previous list is still there as it was.
     if (m_host.confirmDeletePartialList()) {
         state->output->discard();
+        // Written in place, the previous list is gone already; the partial one goes as well.
+        if (state->output->writesInPlace())
+            QFile::remove(state->outputName);
         return;
     }
     // No: the partial list, with every block written so far, takes the list's name.

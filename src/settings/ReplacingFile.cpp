@@ -67,7 +67,7 @@ void ReplacingFile::closeDescriptor()
     m_fd = -1;
 }
 
-bool ReplacingFile::open(Leftovers leftovers)
+bool ReplacingFile::open(Leftovers leftovers, WhenRefused refused)
 {
     m_failed = false;
     m_errno = 0;
@@ -100,6 +100,10 @@ bool ReplacingFile::open(Leftovers leftovers)
         if (m_fd < 0) {
             TemporaryFiles::withdraw(m_slot);
             m_slot = -1;
+            m_temporary.clear();
+            if ((error == EACCES || error == EPERM) && refused == WhenRefused::WriteInPlace &&
+                target.kind == FileTarget::Kind::Regular)
+                return openInPlace();
             if (error != EEXIST)
                 return failWithErrno(error);
         }
@@ -114,6 +118,16 @@ bool ReplacingFile::open(Leftovers leftovers)
         if (::geteuid() == 0 && ::fchown(m_fd, target.owner, target.group) != 0) {
         }
     }
+    return true;
+}
+
+bool ReplacingFile::openInPlace()
+{
+    m_fd = ::open(m_target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (m_fd < 0)
+        return failWithErrno(errno);
+    m_direct = true;
+    m_inPlace = true;
     return true;
 }
 

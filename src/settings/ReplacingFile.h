@@ -18,10 +18,12 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     enum class Leftovers { Keep, Remove };
+    enum class WhenRefused { Fail, WriteInPlace };
     // Refuses what cannot be replaced: an empty name, a missing folder, a read-only file, a
     // pipe without a reader. With Leftovers::Remove, temporary files of this file that a killed
-    // writer left behind are removed first.
-    bool open(Leftovers leftovers = Leftovers::Keep);
+    // writer left behind are removed first. With WhenRefused::WriteInPlace, a writable file in a
+    // folder that refuses new files is emptied and written directly (writesInPlace()).
+    bool open(Leftovers leftovers = Leftovers::Keep, WhenRefused refused = WhenRefused::Fail);
     // Writes all of bytes; after a failure every further write fails too.
     bool write(QByteArrayView bytes);
     // Syncs and closes the file and renames it over the old one. False when anything written
@@ -33,6 +35,8 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // Written directly (a pipe, a device, an inherited descriptor): there is nothing to rename.
     bool isDirect() const { return m_direct; }
+    // A regular file written directly: its old content is gone from the moment it was opened.
+    bool writesInPlace() const { return m_inPlace; }
     const QString& errorString() const { return m_error; }
     // The system's error number of the first failure, 0 when it had none.
     int errorCode() const { return m_errno; }
@@ -40,6 +44,7 @@ public:
 private:
     bool fail(const QString& reason);
     bool failWithErrno(int error);
+    bool openInPlace();
     void closeDescriptor();
 
     QString m_path;
@@ -48,6 +53,7 @@ private:
     int m_fd = -1;
     int m_slot = -1;
     bool m_direct = false;
+    bool m_inPlace = false;
     bool m_failed = false;
     int m_errno = 0;
     QString m_error;

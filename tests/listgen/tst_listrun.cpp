@@ -115,6 +115,8 @@ private Q_SLOTS:
     void failedWriteKeepsPreviousList();
     void leftoverOfKilledRunIsRemoved();
     void listInsideListedFolder();
+    void folderRefusingNewFilesIsWrittenInPlace_data();
+    void folderRefusingNewFilesIsWrittenInPlace();
     void longStoredHeaderStaysWhole();
     void walkedList();
     void walkWithAnUnreadableFolder();
@@ -421,6 +423,42 @@ void TestListRun::listInsideListedFolder()
     run.run();
     QCOMPARE(readWholeFile(m_host.output), QByteArray("001 .hidden 0b\r\n002 A.txt 5b\r\n003 b.txt 1,536b\r\n"
                                                       "004 list.txt 8b\r\n"));
+}
+
+void TestListRun::folderRefusingNewFilesIsWrittenInPlace_data()
+{
+    QTest::addColumn<int>("abortAnswer"); // -1: no abort; 0: No; 1: Yes
+    QTest::newRow("whole run") << -1;
+    QTest::newRow("aborted, No") << 0;
+    QTest::newRow("aborted, Yes") << 1;
+}
+
+void TestListRun::folderRefusingNewFilesIsWrittenInPlace()
+{
+    // As root the folder's permissions stop nothing: the refusal is the one the system gives.
+    QFETCH(int, abortAnswer);
+    m_folder->write("list.txt", "the previous list\r\n");
+    m_host.directories = {m_music};
+    m_host.deleteAnswer = abortAnswer == 1;
+    ListRun run(m_host, m_info);
+    if (abortAnswer >= 0)
+        m_host.onYield = [&](int yields) {
+            if (yields == 2)
+                run.abort();
+        };
+    WriteFaults::injectForTesting(WriteFaults::Step::Create, EACCES);
+    run.run();
+    WriteFaults::injectForTesting(WriteFaults::Step::Create, 0);
+    QVERIFY2(run.writeError().isEmpty(), qPrintable(run.writeError()));
+    if (abortAnswer < 0)
+        QCOMPARE(m_folder->read("list.txt"),
+                 QByteArray("Files:\r\n-----\r\n001 .hidden\r\n002 A.txt\r\n003 b.txt\r\n"
+                            "003 files, 1,541 bytes\r\n"));
+    else if (abortAnswer == 0)
+        QCOMPARE(m_folder->read("list.txt"), QByteArray("Files:\r\n-----\r\n001 .hidden\r\n"));
+    else
+        QVERIFY(!m_folder->exists("list.txt"));
+    QCOMPARE(filesIn(m_folder->path()).filter(".quorva-tmp"), QStringList());
 }
 
 void TestListRun::longStoredHeaderStaysWhole()
