@@ -3,6 +3,7 @@
 
 #include "ControlValues.h"
 #include "DirectoryListing.h"
+#include "Escaping.h"
 #include "FuzzSupport.h"
 #include "Misc.h"
 #include "TagExpander.h"
@@ -66,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool createFile = flags & (1 << 8);
     ExpansionOptions options = designedControlValues();
     options.convertCase = kCaseStyles[in.ConsumeIntegralInRange<size_t>(0, std::size(kCaseStyles) - 1)];
+    options.escapeValues = escapingNames().value(in.ConsumeIntegralInRange<int>(0, 3));
     options.stripFileExtensions = flags & (1 << 1);
     options.convertUnderscoresToSpaces = flags & (1 << 2);
     options.convert20ToSpace = flags & (1 << 3);
@@ -117,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else if (flags & (1 << 14)) {
         file.length = statedLength;
     }
+    if (file.length)
+        file.modified = statedLength; // any time, far outside the calendar too
+    file.relativePath = file.name;
     QString sFile = noFile ? QString() : file.name;
 
     FileInfo fileInfo(nullptr, 96.0, 96.0);

@@ -9,6 +9,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -179,15 +181,45 @@ private:
     quint32 m_letters = 0;
 };
 
-// ISO 8601 with the offset from UTC written out, also for UTC itself: "2024-03-05T14:07:09+01:00".
-QString isoLocalTime(const QDateTime& local)
+struct LocalTime {
+    QDate date;
+    QTime time;
+    long offsetSeconds; // east of UTC
+};
+
+// The local time of a moment, from the C library. Qt's conversion reads the time zone again for
+// every value (a stat of /etc/localtime each time, a third of a large list's time); here the zone
+// is read again at most once a second, so a change of zone still shows within a second.
+std::optional<LocalTime> localTimeOf(qint64 msecs)
 {
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char(offset < 0 ? '-' : '+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point zoneRead;
+    static bool zoneReadOnce = false;
+    const Clock::time_point now = Clock::now();
+    if (!zoneReadOnce || now - zoneRead >= std::chrono::seconds(1)) {
+        tzset();
+        zoneRead = now;
+        zoneReadOnce = true;
+    }
+    const qint64 seconds = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+    const time_t t = time_t(seconds);
+    struct tm tm;
+    if (qint64(t) != seconds || !localtime_r(&t, &tm))
+        return std::nullopt;
+    const QDate date(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    if (!date.isValid())
+        return std::nullopt;
+    return LocalTime{date, QTime(tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59)), tm.tm_gmtoff};
+}
+
+// ISO 8601 with the offset from UTC written out, also for UTC itself: "2024-03-05T14:07:09+01:00".
+QString isoLocalTime(const LocalTime& local)
+{
+    const long minutes = std::abs(local.offsetSeconds) / 60;
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.date.year(),
+                             local.date.month(), local.date.day(), local.time.hour(), local.time.minute(),
+                             local.time.second(), local.offsetSeconds < 0 ? '-' : '+', minutes / 60,
+                             minutes % 60);
 }
 
 // The tags of paths, raw sizes, dates and the further MP3 fields, after all the others.
@@ -208,27 +240,27 @@ void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, con
         else
             ++errors;
     }
-    const bool modified = file && file->modified;
-    const QDateTime local =
-        modified ? QDateTime::fromMSecsSinceEpoch(*file->modified, Qt::LocalTime) : QDateTime();
+    // The local time is worked out only for a template that shows it.
+    const bool dated =
+        work.contains(u"%filemodified") || work.contains(u"%filedate") || work.contains(u"%filetime");
+    const std::optional<LocalTime> local =
+        dated && file && file->modified ? localTimeOf(*file->modified) : std::nullopt;
     if (work.contains(u"%filemodified")) {
-        if (modified)
-            work.replace(u"%filemodified", isoLocalTime(local));
+        if (local)
+            work.replace(u"%filemodified", isoLocalTime(*local));
         else
             ++errors;
     }
     if (work.contains(u"%filedate")) {
-        if (modified)
-            work.replace(u"%filedate",
-                         dateFormat.get(options.dateFormat).dateTime(QDateTime(local.date(), QTime(0, 0))));
+        if (local)
+            work.replace(u"%filedate", dateFormat.get(options.dateFormat).dateTime(local->date, QTime(0, 0)));
         else
             ++errors;
     }
     if (work.contains(u"%filetime")) {
-        if (modified)
-            work.replace(
-                u"%filetime",
-                timeFormat.get(options.timeFormat).dateTime(QDateTime(QDate(1899, 12, 30), local.time())));
+        if (local)
+            work.replace(u"%filetime",
+                         timeFormat.get(options.timeFormat).dateTime(QDate(1899, 12, 30), local->time));
         else
             ++errors;
     }

@@ -221,6 +221,10 @@ void TestCommandLine::sameBytesAsTheWindow_data()
         << QStringList{"chkRecurseDirectories=1", "cboSortOrder=Natural name", "chkSortDescending=1",
                        "txtBody=%filenumber %directory|%filename %filesizeB %mp3_title"};
     QTest::newRow("walked by size") << "Fancy" << QStringList{"chkRecurseDirectories=1", "cboSortOrder=Size"};
+    QTest::newRow("escaped values between separators")
+        << "Plain"
+        << QStringList{"cboEscapeValues=JSON", "txtSeparator=,¬",
+                       "txtBody={\"name\": \"%filename\", \"bytes\": %filebytes}"};
 }
 
 void TestCommandLine::sameBytesAsTheWindow()
