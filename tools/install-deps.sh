@@ -4,7 +4,9 @@ set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6 libgl-dev
           fonts-dejavu-core clang-format locales tzdata
           # checking what a desktop installs, and making the Debian package
-          desktop-file-utils appstream man-db groff-base bsdextrautils dpkg-dev file)
+          desktop-file-utils appstream man-db groff-base bsdextrautils dpkg-dev file
+          # checking windows under a window manager (Xvfb, openbox) and the X11 task-bar hint
+          xvfb openbox x11-utils libxcb1-dev pkgconf)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

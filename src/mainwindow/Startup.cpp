@@ -105,14 +105,19 @@ bool onSomeScreen(const QRect& place)
     return false;
 }
 
+// Where placeWindow put the window, and which edges it centred on the size it assumed.
+struct Placement {
+    QSize assumedSize;
+    bool centredX = false;
+    bool centredY = false;
+};
+
 // The stored left and top edges in twips; the window centred on the primary screen by default,
 // for a value that is not a number, and for a place where no screen would show any of it.
-void placeWindow(WMain& window, const QString& iniFile)
+Placement placeWindow(WMain& window, const QString& iniFile)
 {
     const ScreenScale scale = screenScale();
-    // Created before it is shown, the window knows its frame where the platform tells it early,
-    // so the whole window is centred, not only its client area.
-    window.winId();
+    // The frame's size is not known before the window is shown, so its own size is centred.
     const QSize size = window.frameGeometry().size();
     QRect screen(0, 0, size.width(), size.height());
     if (const QScreen* primary = QGuiApplication::primaryScreen())
@@ -134,7 +139,25 @@ void placeWindow(WMain& window, const QString& iniFile)
                  edge(Setting::MainY, centreY, scale.dpiY, centreTop));
     if (!onSomeScreen(QRect(place, size)))
         place = QPoint(centreLeft.value_or(0), centreTop.value_or(0));
+    // Moved before its native window exists, a window is placed by its frame's top-left (Qt tells
+    // the window manager so), which is what the keys hold and what shut-down saves. Created
+    // earlier, it would be placed by its inner top-left and creep by its title bar each start.
     window.move(place);
+    return {size, place.x() == centreLeft.value_or(0), place.y() == centreTop.value_or(0)};
+}
+
+// Once shown, a platform that knows the frame at once gives its real size: a centred edge is
+// moved so that the whole frame is centred.
+void centreFrame(WMain& window, const Placement& placement)
+{
+    const QSize frame = window.frameGeometry().size();
+    QPoint at = window.pos();
+    if (placement.centredX)
+        at.rx() -= (frame.width() - placement.assumedSize.width()) / 2;
+    if (placement.centredY)
+        at.ry() -= (frame.height() - placement.assumedSize.height()) / 2;
+    if (at != window.pos())
+        window.move(at);
 }
 
 void selectTab(QTabWidget* tabs, const QString& stored)
@@ -158,7 +181,7 @@ std::unique_ptr<WMain> startQuorva(const ProgramFolder& folder)
     window->setWindowTitle(caption());
     const QString iniFile = folder.iniFile();
 
-    placeWindow(*window, iniFile);
+    const Placement placement = placeWindow(*window, iniFile);
     selectTab(c.tabTab, readSetting(Setting::SelectedTab, iniFile));
     // Read whole: a long path cut to the profile read limit would name another file.
     c.txtOutputFile->setText(INI::ReadIniWhole(settingSection(Setting::SaveList),
@@ -166,6 +189,7 @@ std::unique_ptr<WMain> startQuorva(const ProgramFolder& folder)
     window->controlBinding().fill(ControlStore::SettingsFile, iniFile);
 
     window->show();
+    centreFrame(*window, placement);
 
     window->tagReference().DisplayCodes();
     window->themes().LoadThemes();
@@ -184,6 +208,7 @@ void saveMainWindow(WMain& window)
     window.controlBinding().save(iniFile, themeIni);
 
     const ScreenScale scale = screenScale();
+    // The frame's top-left, as placeWindow restores it.
     writeSetting(Setting::MainX, twipsText(pixelsToTwips(window.x(), scale.dpiX)), iniFile);
     writeSetting(Setting::MainY, twipsText(pixelsToTwips(window.y(), scale.dpiY)), iniFile);
 }

@@ -3,6 +3,7 @@
 #include "WViewer.h"
 
 #include "EditorText.h"
+#include "TaskBar.h"
 
 #include "AtomicFile.h"
 #include "Dialogs.h"
@@ -64,6 +65,8 @@ WViewer* WViewer::ViewText(const ProgramFolder& folder, const QString& sFilename
     if (!theViewer) {
         theViewer = new WViewer(folder);
         theViewer->placeAtDesignSize();
+        // A secondary window of the program: only the main window stands in the task bar.
+        keepOutOfTaskBar(theViewer);
     }
     WViewer* viewer = theViewer;
     viewer->showFile(sFilename);
@@ -90,8 +93,8 @@ WViewer::WViewer(const ProgramFolder& folder, QWidget* parent) : QWidget(parent)
     txtView->setObjectName(QStringLiteral("txtView"));
     txtView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtView->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    txtView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    txtView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(txtView, &QPlainTextEdit::textChanged, this, &WViewer::txtViewChanged);
     layoutText();
 }

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cerrno>
@@ -30,6 +31,7 @@ private Q_SLOTS:
 
     void missingFileGivesEmptyCleanViewer();
     void createdCentredAtDesignSize();
+    void bothScrollBarsAlwaysShown();
     void loadsText_data();
     void loadsText();
     void userChangeMarksOnce_data();
@@ -115,6 +117,15 @@ void TestViewer::createdCentredAtDesignSize()
     QCOMPARE(viewer->size(), design);
     QVERIFY(qAbs(viewer->geometry().center().x() - available.center().x()) <= 1);
     QVERIFY(qAbs(viewer->geometry().center().y() - available.center().y()) <= 1);
+}
+
+// Both scroll bars stand there even for a list that fits, so the text never jumps when one appears.
+void TestViewer::bothScrollBarsAlwaysShown()
+{
+    WViewer* viewer = WViewer::ViewText(folder(), m_folder->write("list.txt", "a\r\n"));
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QVERIFY(viewer->txtView->horizontalScrollBar()->isVisible());
+    QVERIFY(viewer->txtView->verticalScrollBar()->isVisible());
 }
 
 void TestViewer::loadsText_data()

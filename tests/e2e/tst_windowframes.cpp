@@ -1,0 +1,124 @@
+// The windows under a real window manager (Xvfb and openbox), where they have frames: where they
+// come up, what they store as their position, and the task bar. Skipped when Xvfb or openbox is
+// not installed.
+
+#include "IniFile.h"
+#include "ScriptedDialogs.h"
+#include "Startup.h"
+#include "TestFolder.h"
+#include "WMain.h"
+#include "WViewer.h"
+#include "WindowManagerSession.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+WindowManagerSession* session = nullptr;
+
+constexpr int kTwipsPerPixel = 15; // Xvfb's screen has 96 dots per inch
+
+QString stored(const TestFolder& folder, const char* key)
+{
+    return INI::ReadIni("Window Positions", key, "", folder.filePath("Settings/Quorva.ini"));
+}
+
+// The frame's top-left once the window manager has framed the window and settled it.
+QPoint frameOf(QWidget* window)
+{
+    std::optional<QPoint> frame, last;
+    for (int tries = 0; tries < 100; ++tries) {
+        QTest::qWait(50);
+        frame = session->frameTopLeft(window->winId());
+        if (frame && frame == last)
+            return *frame;
+        last = frame;
+    }
+    return QPoint(-99999, -99999);
+}
+
+} // namespace
+
+class TestWindowFrames : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void mainWindowKeepsItsPlaceOverRestarts();
+    void storedPositionIsTheFrame();
+    void viewerStoresItsFrameAndStaysOutOfTheTaskBar();
+};
+
+void TestWindowFrames::initTestCase()
+{
+    if (!session || !session->ok())
+        QSKIP(qPrintable(QStringLiteral("no window manager session: ") +
+                         (session ? session->problem() : QStringLiteral("not started"))));
+    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+}
+
+void TestWindowFrames::mainWindowKeepsItsPlaceOverRestarts()
+{
+    TestFolder folder;
+    QList<QPoint> frames;
+    QStringList positions;
+    for (int start = 0; start < 4; ++start) {
+        std::unique_ptr<WMain> window = startQuorva(ProgramFolder(folder.path()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        frames << frameOf(window.get());
+        window->close();
+        positions << stored(folder, "Main X") + ',' + stored(folder, "Main Y");
+    }
+    // Each start comes up where the last one closed, and stores the same place again.
+    for (int start = 1; start < 4; ++start) {
+        QCOMPARE(frames[start], frames[0]);
+        QCOMPARE(positions[start], positions[0]);
+    }
+    QCOMPARE(positions[0], QString("%1,%2").arg(frames[0].x() * kTwipsPerPixel).arg(frames[0].y() * kTwipsPerPixel));
+}
+
+void TestWindowFrames::storedPositionIsTheFrame()
+{
+    TestFolder folder;
+    INI::WriteIni("Window Positions", "Main X", "1500", folder.filePath("Settings/Quorva.ini"));
+    INI::WriteIni("Window Positions", "Main Y", "3000", folder.filePath("Settings/Quorva.ini"));
+    std::unique_ptr<WMain> window = startQuorva(ProgramFolder(folder.path()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(frameOf(window.get()), QPoint(100, 200));
+    window->close();
+    QCOMPARE(stored(folder, "Main X"), QString("1500"));
+    QCOMPARE(stored(folder, "Main Y"), QString("3000"));
+}
+
+void TestWindowFrames::viewerStoresItsFrameAndStaysOutOfTheTaskBar()
+{
+    TestFolder folder;
+    const QString list = folder.write("list.txt", "one\r\ntwo\r\n");
+    QPointer<WViewer> viewer = WViewer::ViewText(ProgramFolder(folder.path()), list);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer.data()));
+    const QPoint frame = frameOf(viewer.data());
+    QVERIFY(session->netWmState(viewer->winId()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+    viewer->close();
+    QTRY_VERIFY(viewer.isNull());
+    QCOMPARE(stored(folder, "Viewer X"), QString::number(frame.x() * kTwipsPerPixel));
+    QCOMPARE(stored(folder, "Viewer Y"), QString::number(frame.y() * kTwipsPerPixel));
+}
+
+int main(int argc, char** argv)
+{
+    // The session must run before the application connects to its display.
+    WindowManagerSession wm;
+    if (wm.ok()) {
+        qputenv("DISPLAY", wm.display());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    session = &wm;
+    QApplication app(argc, argv);
+    TestWindowFrames test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowframes.moc"
