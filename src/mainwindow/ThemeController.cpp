@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <utility>
@@ -110,17 +111,14 @@ void ThemeController::cboThemeClick()
     setThemeFile(m_folder.themeFile(c.cboTheme->currentText()));
     const QString file = m_themeIni;
 
-    // Each of these is a change of its control and so writes the loaded value straight back.
+    // Loading is not an edit: the controls' change events save nothing while it runs, so the
+    // theme file stays byte for byte as it was (its line ends, its encoding, its missing keys).
+    const QScopedValueRollback loading(m_loading, true);
     c.txtHeader->setPlainText(readTemplate(ThemeKeys::Header, file));
     c.txtBody->setPlainText(readTemplate(ThemeKeys::Body, file));
     c.txtFooter->setPlainText(readTemplate(ThemeKeys::Footer, file));
     c.cboConvertCase->setCurrentIndex(ThemeFile::convertCaseIndex(readValue(ThemeKeys::ConvertCase, file)));
-    {
-        // Loaded, not changed: a theme that lacks these keys keeps its file as it was.
-        m_loading = true;
-        m_binding.fill(ControlStore::WithTheme, file);
-        m_loading = false;
-    }
+    m_binding.fill(ControlStore::WithTheme, file);
 
     const ThemeFile::StoredPairs pairs = ThemeFile::readStoredPairs(file);
     {
@@ -202,6 +200,8 @@ void ThemeController::cboConvertCaseClick(int index)
 
 void ThemeController::autoSave(const QString& section, const QString& key, const QString& value)
 {
+    if (m_loading)
+        return;
     QString error;
     if (writeToTheme(section, key, value, &error) != WriteResult::Failed || m_failureShown)
         return;

@@ -59,6 +59,7 @@ private:
     QString m_themeIni;
     // A failed automatic save is shown once, until a save succeeds or another theme is current.
     bool m_failureShown = false;
-    // While a theme is being loaded, the controls kept with it are set, not changed by the user.
+    // While a theme is being loaded, its controls are set, not changed by the user: nothing is
+    // saved into the theme file.
     bool m_loading = false;
 };

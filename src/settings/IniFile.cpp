@@ -264,6 +264,10 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
                 }
             } else if (inSection) {
                 if (p.kind == LineKind::Key && sameName(p.name, keyName)) {
+                    // A value the file already holds is not written again, so the file stays
+                    // byte for byte as it is (its line ends and its encoding included).
+                    if (unquote(p.value) == INI::markLineBreaks(value))
+                        return true;
                     replaceAt = n;
                     insertAfter = -1;
                     break;

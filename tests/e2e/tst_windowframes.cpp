@@ -76,7 +76,8 @@ void TestWindowFrames::mainWindowKeepsItsPlaceOverRestarts()
         QCOMPARE(frames[start], frames[0]);
         QCOMPARE(positions[start], positions[0]);
     }
-    QCOMPARE(positions[0], QString("%1,%2").arg(frames[0].x() * kTwipsPerPixel).arg(frames[0].y() * kTwipsPerPixel));
+    QCOMPARE(positions[0],
+             QString("%1,%2").arg(frames[0].x() * kTwipsPerPixel).arg(frames[0].y() * kTwipsPerPixel));
 }
 
 void TestWindowFrames::storedPositionIsTheFrame()

@@ -107,6 +107,7 @@ private Q_SLOTS:
     void storedPositions_data();
     void storedPositions();
     void missingSettingsFolder();
+    void unchangedSessionLeavesThemeAlone();
     void noCurrentThemeWritesNoThemeFile();
 
 private:
@@ -569,6 +570,19 @@ void TestStartup::missingSettingsFolder()
 
     QVERIFY(!m_folder->exists("Settings"));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A start and a close with nothing changed leave a theme as another editor wrote it.
+void TestStartup::unchangedSessionLeavesThemeAlone()
+{
+    const QByteArray theme =
+        "[Header]\nHeader=Top\n[Options]\nInsert Header=1\nInsert Footer=0\n"
+        "Strip File Extensions=0\nConvert Underscores To Spaces=0\nConvert %20 To Space=0\n"
+        "Convert Case=1\n[Formatting]\nForce Filename Widths=0\nForce Filename Widths Value=35\n";
+    m_folder->write("Themes/Plain.txt", theme);
+    start();
+    m_window->close();
+    QCOMPARE(m_folder->read("Themes/Plain.txt"), theme);
 }
 
 void TestStartup::noCurrentThemeWritesNoThemeFile()

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void noThemeInFolder_data();
     void noThemeInFolder();
     void loadingFillsEditors();
+    void loadingWritesNoThemeFile_data();
+    void loadingWritesNoThemeFile();
     void multiLineTemplatesRoundTrip();
     void typedMarkLoadsAsLineBreak();
     void blanksAndSpecialCharactersComeBackExactly();
@@ -198,6 +200,38 @@ void TestThemes::loadingFillsEditors()
     // Loading wrote nothing wrong back: Plain is as it was.
     QCOMPARE(stored("Plain", "Header", "Header"), QString("Files:¬-----"));
     QCOMPARE(stored("Plain", "Options", "Convert Case"), QString("2"));
+}
+
+void TestThemes::loadingWritesNoThemeFile_data()
+{
+    QTest::addColumn<QByteArray>("theme");
+    // As another editor or a version-control checkout leaves a theme.
+    QTest::newRow("LF line ends") << QByteArray("[Header]\nHeader=Top\n[Body]\nBody Main=%filename\xC2\xAC\n"
+                                                "[Options]\nConvert Case=3\n");
+    QTest::newRow("Windows-1252") << QByteArray("[Header]\r\nHeader=caf\xE9\r\n");
+    QTest::newRow("keys missing") << QByteArray("[Body]\r\nBody Main=only the body\r\n");
+    QTest::newRow("case out of range") << QByteArray("[Options]\r\nConvert Case=9\r\n");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestThemes::loadingWritesNoThemeFile()
+{
+    QFETCH(QByteArray, theme);
+    m_folder->write("Themes/Other.txt", theme);
+    start();
+    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+    select("Other");
+    select("Plain");
+    select("Other");
+    QCOMPARE(m_window->ThemeINI(), m_folder->filePath("Themes/Other.txt"));
+    QMap<QString, QByteArray> after = snapshot(m_folder->path());
+    after.remove("Settings/Quorva.ini"); // the selected position is remembered there
+    QMap<QString, QByteArray> themes = before;
+    themes.remove("Settings/Quorva.ini");
+    QCOMPARE(after, themes);
+    // A listed name whose file is missing is not created by loading it either.
+    select("Readme");
+    QVERIFY(!m_folder->exists("Themes/Readme.txt"));
 }
 
 void TestThemes::multiLineTemplatesRoundTrip()

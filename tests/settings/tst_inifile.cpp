@@ -320,6 +320,16 @@ void TestIniFile::writeEdit_data()
     QTest::newRow("Windows-1252 file rewritten as UTF-8") << bytes("[A]\r\nX=\xAC\r\n") << "A"
                                                           << "K"
                                                           << "v" << bytes("[A]\r\nX=\xC2\xAC\r\nK=v\r\n");
+    // Writing what the file already holds is no change: the file stays byte for byte as it is.
+    QTest::newRow("value already held leaves LF ends alone") << bytes("[A]\nK=1\nX=2\n") << "A"
+                                                             << "k"
+                                                             << "1" << bytes("[A]\nK=1\nX=2\n");
+    QTest::newRow("value already held leaves Windows-1252 alone") << bytes("[A]\r\nK=caf\xE9\r\n") << "A"
+                                                                  << "K"
+                                                                  << "café" << bytes("[A]\r\nK=caf\xE9\r\n");
+    QTest::newRow("quoted value already held") << bytes("[A]\nK = \" a \"\n") << "A"
+                                               << "K"
+                                               << " a " << bytes("[A]\nK = \" a \"\n");
     QTest::newRow("byte-order mark kept") << bytes("\xEF\xBB\xBF[A]\r\nK=1\r\n") << "A"
                                           << "K"
                                           << "2" << bytes("\xEF\xBB\xBF[A]\r\nK=2\r\n");

@@ -36,10 +36,10 @@ WindowManagerSession::WindowManagerSession()
     // Xvfb chooses a free display and writes its number to the descriptor named.
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     m_server.setStandardErrorFile(QProcess::nullDevice());
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                            QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
     QByteArray number;
     if (!waitFor([&] {
             m_server.waitForReadyRead(50);
@@ -60,7 +60,8 @@ WindowManagerSession::WindowManagerSession()
     m_manager.start(QStringLiteral("openbox"), {});
     m_display = display;
     if (!waitFor([&] {
-            return tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+            return tool(QStringLiteral("xprop"),
+                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                 .contains(QLatin1String("window id"));
         })) {
         m_display.clear();
@@ -95,7 +96,8 @@ QString WindowManagerSession::tool(const QString& program, const QStringList& ar
 std::optional<QPoint> WindowManagerSession::frameTopLeft(quintptr window) const
 {
     const QString id = QString::number(window);
-    const QString extents = tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QString extents =
+        tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
     const QRegularExpressionMatch margins =
         QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
     // xwininfo's absolute corner is the window's own origin on the root; xdotool's geometry adds
@@ -114,8 +116,8 @@ std::optional<QPoint> WindowManagerSession::frameTopLeft(quintptr window) const
 
 QStringList WindowManagerSession::netWmState(quintptr window) const
 {
-    const QString state =
-        tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
+    const QString state = tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                         QStringLiteral("_NET_WM_STATE")});
     const qsizetype equals = state.indexOf(u'=');
     if (equals < 0)
         return {};
