@@ -114,6 +114,9 @@ int main(int argc, char** argv)
     if (wm.ok()) {
         qputenv("DISPLAY", wm.display());
         qputenv("QT_QPA_PLATFORM", "xcb");
+        // The private display has no session bus; the X11 platform's attempt to reach one would
+        // only leave libdbus's buffer behind for the leak checker.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     }
     session = &wm;
     QApplication app(argc, argv);
