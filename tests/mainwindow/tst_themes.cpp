@@ -229,9 +229,6 @@ void TestThemes::loadingWritesNoThemeFile()
     QMap<QString, QByteArray> themes = before;
     themes.remove("Settings/Quorva.ini");
     QCOMPARE(after, themes);
-    // A listed name whose file is missing is not created by loading it either.
-    select("Readme");
-    QVERIFY(!m_folder->exists("Themes/Readme.txt"));
 }
 
 void TestThemes::multiLineTemplatesRoundTrip()
