@@ -2,8 +2,8 @@
 // (as the template editors do on every keystroke) and one ReadIniWhole.
 // Usage: bench_ini [folder] [repetitions]; the folder defaults to a temporary one.
 
-#include "AtomicFile.h"
-#include "IniFile.h"
+#include "settings/AtomicFile.h"
+#include "settings/IniFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

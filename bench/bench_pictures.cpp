@@ -2,8 +2,8 @@
 // of each picture and against exiftool over the same folder.
 // Usage: bench_pictures [count]   (default 1000 pictures of 4000 x 3000)
 
-#include "FileInfo.h"
-#include "ImagePreview.h"
+#include "listgen/FileInfo.h"
+#include "mainwindow/ImagePreview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 //
 // Usage: bench_run [files=100000] [folder]
 
-#include "MainControls.h"
-#include "WMain.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/WMain.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 // it (no theme current) for comparison.
 // Usage: bench_typing [folder] [keystrokes]; the folder defaults to a temporary one.
 
-#include "IniFile.h"
-#include "TagReferenceList.h"
-#include "ThemeController.h"
-#include "WMain.h"
+#include "mainwindow/TagReferenceList.h"
+#include "mainwindow/ThemeController.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
 
 #include <QApplication>
 #include <QDir>

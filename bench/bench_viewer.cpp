@@ -1,7 +1,7 @@
 // Times opening a list of 100,000 lines in the viewer against reading the file alone.
 
-#include "TextFile.h"
-#include "WViewer.h"
+#include "settings/TextFile.h"
+#include "viewer/WViewer.h"
 
 #include <QApplication>
 #include <QDir>

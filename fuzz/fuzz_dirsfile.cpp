@@ -1,8 +1,8 @@
 // Fuzz target of Dirs.txt: any file reads into entries without line breaks, and writing those
 // entries and reading them again gives the same list.
 
-#include "DirectoryListFile.h"
 #include "FuzzSupport.h"
+#include "settings/DirectoryListFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

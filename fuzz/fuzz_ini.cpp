@@ -2,8 +2,8 @@
 // back exactly and leave every other key as it was.
 
 #include "FuzzSupport.h"
-#include "IniFile.h"
-#include "TextDecoding.h"
+#include "settings/IniFile.h"
+#include "settings/TextDecoding.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,12 +1,12 @@
 // Fuzz target of tag expansion: an arbitrary template, an arbitrary file name (any bytes, up to
 // 255 of them) with arbitrary content, and options taken from the input.
 
-#include "ControlValues.h"
-#include "DirectoryListing.h"
-#include "Escaping.h"
 #include "FuzzSupport.h"
-#include "Misc.h"
-#include "TagExpander.h"
+#include "listgen/ControlValues.h"
+#include "listgen/DirectoryListing.h"
+#include "listgen/Escaping.h"
+#include "listgen/Misc.h"
+#include "listgen/TagExpander.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Quorva: the window program, or with arguments, list creation from the command line.
 
-#include "CommandLine.h"
-#include "HeadlessRun.h"
-#include "Startup.h"
-#include "WMain.h"
+#include "cli/CommandLine.h"
+#include "cli/HeadlessRun.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/WMain.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -2,7 +2,7 @@
 
 #include "CommandLine.h"
 
-#include "ControlTable.h"
+#include "listgen/ControlTable.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include "HeadlessRun.h"
 
-#include "ControlValues.h"
-#include "DirectoryListing.h"
-#include "FileInfo.h"
-#include "ListRun.h"
-#include "RunHost.h"
-#include "TemporaryFiles.h"
-#include "ThemeFile.h"
-#include "Version.h"
+#include "listgen/ControlValues.h"
+#include "listgen/DirectoryListing.h"
+#include "listgen/FileInfo.h"
+#include "listgen/ListRun.h"
+#include "listgen/RunHost.h"
+#include "settings/TemporaryFiles.h"
+#include "settings/ThemeFile.h"
+#include "version/Version.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

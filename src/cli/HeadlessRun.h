@@ -1,8 +1,8 @@
 #pragma once
 // Runs the command line: creates a list without any window.
 
-#include "CommandLine.h"
-#include "ProgramFolder.h"
+#include "cli/CommandLine.h"
+#include "settings/ProgramFolder.h"
 
 #include <cstdio>
 

@@ -3,12 +3,12 @@
 
 #include "ControlTable.h"
 
-#include "Escaping.h"
-#include "IniFile.h"
-#include "ListingOptions.h"
-#include "StoredValues.h"
-#include "TagExpander.h"
-#include "ThemeFile.h"
+#include "listgen/Escaping.h"
+#include "listgen/ListingOptions.h"
+#include "listgen/StoredValues.h"
+#include "listgen/TagExpander.h"
+#include "settings/IniFile.h"
+#include "settings/ThemeFile.h"
 
 #include <string_view>
 

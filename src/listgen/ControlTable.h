@@ -4,7 +4,7 @@
 // window's start-up, shut-down and hand-over to a run, the command line's loader and its
 // "--option", the help texts and the tests all go through it.
 
-#include "ControlValues.h"
+#include "listgen/ControlValues.h"
 
 #include <QString>
 #include <QStringList>

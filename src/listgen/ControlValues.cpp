@@ -2,13 +2,13 @@
 
 #include "ControlValues.h"
 
-#include "ControlTable.h"
-#include "DirectoryListFile.h"
-#include "IniFile.h"
-#include "SettingsKeys.h"
-#include "StoredTemplate.h"
-#include "TagExpander.h"
-#include "ThemeFile.h"
+#include "listgen/ControlTable.h"
+#include "listgen/TagExpander.h"
+#include "settings/DirectoryListFile.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
+#include "settings/StoredTemplate.h"
+#include "settings/ThemeFile.h"
 
 #include <utility>
 #include <vector>

@@ -4,9 +4,9 @@
 // folder exactly as start-up fills the controls and lets "--option CONTROL=VALUE" change them.
 // Which control fills which field is written once, in the control table (ControlTable.h).
 
-#include "ExpansionOptions.h"
-#include "ListingOptions.h"
-#include "ProgramFolder.h"
+#include "listgen/ExpansionOptions.h"
+#include "listgen/ListingOptions.h"
+#include "settings/ProgramFolder.h"
 
 #include <QList>
 #include <QPair>

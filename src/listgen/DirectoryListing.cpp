@@ -2,7 +2,7 @@
 
 #include "DirectoryListing.h"
 
-#include "DirectoryWalk.h"
+#include "listgen/DirectoryWalk.h"
 
 #include <cerrno>
 #include <cstring>

@@ -7,7 +7,7 @@
 // file system's bytes, in the chosen order. The run walks rows through DirectoryWalk; these are its plain
 // forms.
 
-#include "ListingOptions.h"
+#include "listgen/ListingOptions.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,8 +3,8 @@
 
 #include "DirectoryWalk.h"
 
-#include "DirectoryListing.h"
-#include "TemporaryFiles.h"
+#include "listgen/DirectoryListing.h"
+#include "settings/TemporaryFiles.h"
 
 #include <atomic>
 #include <cerrno>

@@ -5,9 +5,9 @@
 // order. Links to folders are neither listed nor followed, so a link loop ends; dot folders are
 // walked as dot files are listed. Only the folders on the current path are held.
 
-#include "FolderEntries.h"
-#include "ListingOptions.h"
-#include "NamePattern.h"
+#include "listgen/FolderEntries.h"
+#include "listgen/ListingOptions.h"
+#include "listgen/NamePattern.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "FileInfo.h"
 
-#include "Id3v1.h"
-#include "MetafileHeader.h"
+#include "listgen/Id3v1.h"
+#include "listgen/MetafileHeader.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -2,7 +2,7 @@
 
 #include "FolderEntries.h"
 
-#include "NameOrder.h"
+#include "settings/NameOrder.h"
 
 #include <algorithm>
 #include <limits>

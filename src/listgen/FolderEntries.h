@@ -3,8 +3,8 @@
 // one fixed-size item per name with its length and time of change, ordered by moving the items.
 // A million names cost the names' bytes plus 24 bytes each, and no allocation per name.
 
-#include "ListingOptions.h"
-#include "MappedArray.h"
+#include "listgen/ListingOptions.h"
+#include "listgen/MappedArray.h"
 
 #include <QByteArrayView>
 #include <functional>

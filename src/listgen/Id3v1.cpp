@@ -2,7 +2,7 @@
 
 #include "Id3v1.h"
 
-#include "TextDecoding.h"
+#include "settings/TextDecoding.h"
 
 #include <iterator>
 

@@ -2,11 +2,11 @@
 
 #include "ListRun.h"
 
-#include "DirectoryWalk.h"
-#include "ReplacingFile.h"
-#include "RunHost.h"
-#include "ThemeFile.h"
-#include "VarFormat.h"
+#include "listgen/DirectoryWalk.h"
+#include "listgen/RunHost.h"
+#include "listgen/VarFormat.h"
+#include "settings/ReplacingFile.h"
+#include "settings/ThemeFile.h"
 
 #include <QFile>
 #include <QStringEncoder>

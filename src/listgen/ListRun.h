@@ -2,9 +2,9 @@
 // The list creation run: counts the files, writes the expanded header, one expanded Body block
 // per file and the expanded footer into the list file, and hands the file to the viewer.
 
-#include "FileInfo.h"
-#include "ListingOptions.h"
-#include "TagExpander.h"
+#include "listgen/FileInfo.h"
+#include "listgen/ListingOptions.h"
+#include "listgen/TagExpander.h"
 
 #include <QString>
 #include <memory>

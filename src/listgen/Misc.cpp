@@ -2,7 +2,7 @@
 
 #include "Misc.h"
 
-#include "NumberText.h"
+#include "settings/NumberText.h"
 
 namespace {
 

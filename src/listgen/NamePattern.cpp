@@ -2,7 +2,7 @@
 
 #include "NamePattern.h"
 
-#include "NameOrder.h"
+#include "settings/NameOrder.h"
 
 namespace {
 

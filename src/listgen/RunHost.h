@@ -2,8 +2,8 @@
 // What the list run needs from the window, and nothing more. The main window implements it;
 // tests and the command line implement it without widgets.
 
-#include "ExpansionOptions.h"
-#include "ListingOptions.h"
+#include "listgen/ExpansionOptions.h"
+#include "listgen/ListingOptions.h"
 
 #include <QString>
 

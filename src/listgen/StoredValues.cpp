@@ -2,7 +2,7 @@
 
 #include "StoredValues.h"
 
-#include "NumberText.h"
+#include "settings/NumberText.h"
 
 int storedCheckValue(const QString& stored, const QString& defaultValue)
 {

@@ -2,9 +2,9 @@
 
 #include "TagExpander.h"
 
-#include "DirectoryListing.h"
-#include "Escaping.h"
-#include "Misc.h"
+#include "listgen/DirectoryListing.h"
+#include "listgen/Escaping.h"
+#include "listgen/Misc.h"
 
 #include <QLocale>
 

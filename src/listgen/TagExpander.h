@@ -3,9 +3,9 @@
 // their fixed order. Every step is guarded on its own: a failing step leaves the text as it was
 // and adds one to the error counter.
 
-#include "ExpansionOptions.h"
-#include "FileInfo.h"
-#include "VarFormat.h"
+#include "listgen/ExpansionOptions.h"
+#include "listgen/FileInfo.h"
+#include "listgen/VarFormat.h"
 
 #include <QByteArray>
 #include <QDateTime>

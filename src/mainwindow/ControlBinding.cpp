@@ -2,8 +2,8 @@
 
 #include "ControlBinding.h"
 
-#include "IniFile.h"
-#include "ItemTexts.h"
+#include "settings/IniFile.h"
+#include "widgets/ItemTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,14 +2,14 @@
 
 #include "DirectoryListEditor.h"
 
-#include "StatusText.h"
+#include "mainwindow/StatusText.h"
 
-#include "Dialogs.h"
-#include "DirectoryListFile.h"
-#include "IniFile.h"
-#include "ItemTexts.h"
-#include "MainControls.h"
-#include "SettingsKeys.h"
+#include "dialogs/Dialogs.h"
+#include "mainwindow/MainControls.h"
+#include "settings/DirectoryListFile.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
+#include "widgets/ItemTexts.h"
 
 #include <QDir>
 #include <QEvent>

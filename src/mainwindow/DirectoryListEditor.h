@@ -2,8 +2,8 @@
 // The directory list on the Main page: adding, editing and removing directories, keeping
 // Settings/Dirs.txt in step with the list, and choosing the list file with the save dialog.
 
-#include "ProgramFolder.h"
-#include "StatusText.h"
+#include "mainwindow/StatusText.h"
+#include "settings/ProgramFolder.h"
 
 #include <QObject>
 

@@ -2,12 +2,12 @@
 
 #include "FindReplaceEditor.h"
 
-#include "StatusText.h"
+#include "mainwindow/StatusText.h"
 
-#include "Dialogs.h"
-#include "MainControls.h"
-#include "ThemeController.h"
-#include "ThemeFile.h"
+#include "dialogs/Dialogs.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/ThemeController.h"
+#include "settings/ThemeFile.h"
 
 #include <QLineEdit>
 #include <QListWidget>

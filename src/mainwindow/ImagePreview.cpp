@@ -2,7 +2,7 @@
 
 #include "ImagePreview.h"
 
-#include "Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -3,14 +3,14 @@
 
 #include "Startup.h"
 
-#include "DirectoryListEditor.h"
-#include "IniFile.h"
-#include "SettingsKeys.h"
-#include "TagReferenceList.h"
-#include "ThemeController.h"
-#include "Twips.h"
-#include "Version.h"
-#include "WMain.h"
+#include "mainwindow/DirectoryListEditor.h"
+#include "mainwindow/TagReferenceList.h"
+#include "mainwindow/ThemeController.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
+#include "settings/Twips.h"
+#include "version/Version.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

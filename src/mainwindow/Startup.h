@@ -2,7 +2,7 @@
 // Start-up and shut-down of the main window: the settings file, the theme's options, the order
 // in which the window comes up.
 
-#include "ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 
 #include "TabChange.h"
 
-#include "ControlTable.h"
-#include "MainControls.h"
-#include "TextFile.h"
+#include "listgen/ControlTable.h"
+#include "mainwindow/MainControls.h"
+#include "settings/TextFile.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>

@@ -2,7 +2,7 @@
 // What happens when the current tab of the main window changes: the tab's status text, and the
 // help text loaded while the Help tab is current.
 
-#include "ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 
 #include <QObject>
 #include <QString>

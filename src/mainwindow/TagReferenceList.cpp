@@ -2,9 +2,9 @@
 
 #include "TagReferenceList.h"
 
-#include "TagExpander.h"
+#include "listgen/TagExpander.h"
 
-#include "MainControls.h"
+#include "mainwindow/MainControls.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,15 +2,15 @@
 
 #include "ThemeController.h"
 
-#include "ControlBinding.h"
-#include "EditorText.h"
+#include "mainwindow/ControlBinding.h"
+#include "widgets/EditorText.h"
 
-#include "Dialogs.h"
-#include "IniFile.h"
-#include "ItemTexts.h"
-#include "MainControls.h"
-#include "SettingsKeys.h"
-#include "StatusText.h"
+#include "dialogs/Dialogs.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/StatusText.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
+#include "widgets/ItemTexts.h"
 
 #include <QComboBox>
 #include <QListWidget>

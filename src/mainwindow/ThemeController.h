@@ -2,9 +2,9 @@
 // The themes of the main window: the theme list, loading a theme into the editors, creating a
 // theme, and saving every change of a template or of the case style into the current theme.
 
-#include "ProgramFolder.h"
-#include "StatusText.h"
-#include "ThemeFile.h"
+#include "mainwindow/StatusText.h"
+#include "settings/ProgramFolder.h"
+#include "settings/ThemeFile.h"
 
 #include <QObject>
 #include <QString>

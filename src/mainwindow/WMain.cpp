@@ -2,18 +2,18 @@
 
 #include "WMain.h"
 
-#include "Dialogs.h"
-#include "DirectoryListEditor.h"
-#include "EditorText.h"
-#include "FindReplaceEditor.h"
-#include "ImagePreview.h"
-#include "Startup.h"
-#include "StatusText.h"
-#include "StoredTemplate.h"
-#include "TabChange.h"
-#include "TagReferenceList.h"
-#include "ThemeController.h"
-#include "WViewer.h"
+#include "dialogs/Dialogs.h"
+#include "mainwindow/DirectoryListEditor.h"
+#include "mainwindow/FindReplaceEditor.h"
+#include "mainwindow/ImagePreview.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/StatusText.h"
+#include "mainwindow/TabChange.h"
+#include "mainwindow/TagReferenceList.h"
+#include "mainwindow/ThemeController.h"
+#include "settings/StoredTemplate.h"
+#include "viewer/WViewer.h"
+#include "widgets/EditorText.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // wMain: the main window. It owns the controls (the program's working state), runs the list
 // through the engine, and hands the pages' behaviour to small helpers.
 
-#include "ControlBinding.h"
-#include "FileInfo.h"
-#include "ListRun.h"
-#include "MainControls.h"
-#include "ProgramFolder.h"
-#include "RunHost.h"
+#include "listgen/FileInfo.h"
+#include "listgen/ListRun.h"
+#include "listgen/RunHost.h"
+#include "mainwindow/ControlBinding.h"
+#include "mainwindow/MainControls.h"
+#include "settings/ProgramFolder.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

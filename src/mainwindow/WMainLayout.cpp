@@ -1,11 +1,11 @@
 // The controls of the main window: created, captioned and placed from their design places in twips.
 // Their designed values are rows of the control table.
 
-#include "ControlBinding.h"
-#include "Escaping.h"
-#include "ImagePreview.h"
-#include "ListingOptions.h"
-#include "MainControls.h"
+#include "listgen/Escaping.h"
+#include "listgen/ListingOptions.h"
+#include "mainwindow/ControlBinding.h"
+#include "mainwindow/ImagePreview.h"
+#include "mainwindow/MainControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

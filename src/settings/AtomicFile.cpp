@@ -2,8 +2,8 @@
 
 #include "AtomicFile.h"
 
-#include "FileTarget.h"
-#include "ReplacingFile.h"
+#include "settings/FileTarget.h"
+#include "settings/ReplacingFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,8 +2,8 @@
 
 #include "DirectoryListFile.h"
 
-#include "AtomicFile.h"
-#include "TextDecoding.h"
+#include "settings/AtomicFile.h"
+#include "settings/TextDecoding.h"
 
 #include <QCoreApplication>
 #include <QFile>

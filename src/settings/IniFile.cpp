@@ -2,9 +2,9 @@
 
 #include "IniFile.h"
 
-#include "AtomicFile.h"
-#include "ProfileLock.h"
-#include "TextDecoding.h"
+#include "settings/AtomicFile.h"
+#include "settings/ProfileLock.h"
+#include "settings/TextDecoding.h"
 
 #include <QCoreApplication>
 #include <QFile>

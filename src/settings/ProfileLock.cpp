@@ -2,7 +2,7 @@
 
 #include "ProfileLock.h"
 
-#include "FileTarget.h"
+#include "settings/FileTarget.h"
 
 #include <QFile>
 

@@ -2,8 +2,8 @@
 
 #include "ReplacingFile.h"
 
-#include "FileTarget.h"
-#include "TemporaryFiles.h"
+#include "settings/FileTarget.h"
+#include "settings/TemporaryFiles.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "StoredTemplate.h"
 
-#include "IniFile.h"
+#include "settings/IniFile.h"
 
 QString storedThemeTemplate(const QString& themeFile, const ThemeKey& key)
 {

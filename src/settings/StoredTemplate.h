@@ -1,7 +1,7 @@
 #pragma once
 // A template as the current theme file stores it, ready for expansion.
 
-#include "ThemeFile.h"
+#include "settings/ThemeFile.h"
 
 #include <QString>
 

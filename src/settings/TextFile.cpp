@@ -2,7 +2,7 @@
 
 #include "TextFile.h"
 
-#include "TextDecoding.h"
+#include "settings/TextDecoding.h"
 
 #include <QFile>
 #include <QFileInfo>

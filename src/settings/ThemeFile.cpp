@@ -2,10 +2,10 @@
 
 #include "ThemeFile.h"
 
-#include "IniFile.h"
-#include "NameOrder.h"
-#include "NumberText.h"
-#include "ProgramFolder.h"
+#include "settings/IniFile.h"
+#include "settings/NameOrder.h"
+#include "settings/NumberText.h"
+#include "settings/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,15 +2,15 @@
 
 #include "WViewer.h"
 
-#include "EditorText.h"
-#include "TaskBar.h"
+#include "widgets/EditorText.h"
+#include "widgets/TaskBar.h"
 
-#include "AtomicFile.h"
-#include "Dialogs.h"
-#include "IniFile.h"
-#include "SettingsKeys.h"
-#include "TextFile.h"
-#include "Twips.h"
+#include "dialogs/Dialogs.h"
+#include "settings/AtomicFile.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TextFile.h"
+#include "settings/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>

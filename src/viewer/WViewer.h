@@ -2,7 +2,7 @@
 // wViewer: the window that shows a created list, marks it modified on the first user change and
 // offers to save the changes when it is closed. One instance at a time.
 
-#include "ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 
 #include <QString>
 #include <QWidget>

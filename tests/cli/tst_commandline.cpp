@@ -1,18 +1,18 @@
 // The command line: the same bytes as the window, exit statuses, bad arguments, interruption,
 // and a program folder left exactly as it was.
 
-#include "CommandLine.h"
-#include "HeadlessRun.h"
+#include "cli/CommandLine.h"
+#include "cli/HeadlessRun.h"
 
-#include "ControlTable.h"
+#include "listgen/ControlTable.h"
 
-#include "IniFile.h"
-#include "MainControls.h"
-#include "PictureBytes.h"
-#include "Startup.h"
-#include "TestFolder.h"
-#include "TreeFixture.h"
-#include "WMain.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
+#include "support/PictureBytes.h"
+#include "support/TestFolder.h"
+#include "support/TreeFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 // The whole program end to end: started as the program starts it, driven through its widgets and
 // the dialog layer like a user, and checked in the files it leaves behind and in the next start.
 
-#include "IniFile.h"
-#include "ItemTexts.h"
-#include "ScriptedDialogs.h"
-#include "Startup.h"
-#include "TestFolder.h"
-#include "WMain.h"
-#include "WViewer.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
+#include "viewer/WViewer.h"
+#include "widgets/ItemTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>

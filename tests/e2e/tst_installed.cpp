@@ -2,13 +2,13 @@
 // keeps the settings, Dirs.txt and themes in the user's configuration folder, reads the help text
 // and starter themes from where it was installed, and writes nothing beside itself.
 
-#include "IniFile.h"
-#include "ProgramFolder.h"
-#include "ReadOnlyFolder.h"
-#include "ScriptedDialogs.h"
-#include "Startup.h"
-#include "TestFolder.h"
-#include "WMain.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
+#include "settings/ProgramFolder.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>

@@ -2,13 +2,13 @@
 // come up, what they store as their position, and the task bar. Skipped when Xvfb or openbox is
 // not installed.
 
-#include "IniFile.h"
-#include "ScriptedDialogs.h"
-#include "Startup.h"
-#include "TestFolder.h"
-#include "WMain.h"
-#include "WViewer.h"
-#include "WindowManagerSession.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
+#include "support/WindowManagerSession.h"
+#include "viewer/WViewer.h"
 
 #include <QApplication>
 #include <QtTest>

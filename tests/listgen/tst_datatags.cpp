@@ -1,13 +1,13 @@
 // Lists that other programs read: the tags of paths, raw sizes, dates and the further MP3 fields,
 // and the escaping of values, read back by a real parser for each kind of list.
 
-#include "ControlValues.h"
-#include "Escaping.h"
-#include "Id3v1.h"
-#include "TagExpander.h"
+#include "listgen/ControlValues.h"
+#include "listgen/Escaping.h"
+#include "listgen/Id3v1.h"
+#include "listgen/TagExpander.h"
 
-#include "CsvReader.h"
-#include "TestFolder.h"
+#include "support/CsvReader.h"
+#include "support/TestFolder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

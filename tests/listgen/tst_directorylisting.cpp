@@ -1,10 +1,10 @@
 // Listing a directory-list entry: what counts as a file, wildcards, the orders and walking trees.
 
-#include "DirectoryListing.h"
-#include "DirectoryWalk.h"
+#include "listgen/DirectoryListing.h"
+#include "listgen/DirectoryWalk.h"
 
-#include "TestFolder.h"
-#include "TreeFixture.h"
+#include "support/TestFolder.h"
+#include "support/TreeFixture.h"
 
 #include <QTest>
 #include <fcntl.h>

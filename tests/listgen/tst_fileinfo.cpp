@@ -1,11 +1,11 @@
 // The file-information reader: ID3v1 blocks, metafile headers, and GetFileInfo on generated files.
 
-#include "FileInfo.h"
-#include "Id3v1.h"
-#include "MetafileHeader.h"
+#include "listgen/FileInfo.h"
+#include "listgen/Id3v1.h"
+#include "listgen/MetafileHeader.h"
 
-#include "PictureBytes.h"
-#include "TestFolder.h"
+#include "support/PictureBytes.h"
+#include "support/TestFolder.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,18 +1,18 @@
 // The list creation run driven through a fake window: whole list files, status lines, abort,
 // closing during a run and output that cannot be written.
 
-#include "ListRun.h"
-#include "RunHost.h"
+#include "listgen/ListRun.h"
+#include "listgen/RunHost.h"
 
-#include "ControlValues.h"
-#include "IniFile.h"
-#include "PictureBytes.h"
-#include "ReplacingFile.h"
-#include "SmallFileSystem.h"
-#include "StoredTemplate.h"
-#include "TemporaryFiles.h"
-#include "TestFolder.h"
-#include "TreeFixture.h"
+#include "listgen/ControlValues.h"
+#include "settings/IniFile.h"
+#include "settings/ReplacingFile.h"
+#include "settings/StoredTemplate.h"
+#include "settings/TemporaryFiles.h"
+#include "support/PictureBytes.h"
+#include "support/SmallFileSystem.h"
+#include "support/TestFolder.h"
+#include "support/TreeFixture.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,13 +1,13 @@
 // The list engine fed what nobody meant to give it: pictures that claim huge sizes, names that are
 // not UTF-8, crowded folders, huge templates and format strings, and shapes that once went wrong.
 
-#include "ControlValues.h"
-#include "DirectoryListing.h"
-#include "FileInfo.h"
-#include "MemoryProbe.h"
-#include "TagExpander.h"
-#include "TestFolder.h"
-#include "VarFormat.h"
+#include "listgen/ControlValues.h"
+#include "listgen/DirectoryListing.h"
+#include "listgen/FileInfo.h"
+#include "listgen/TagExpander.h"
+#include "listgen/VarFormat.h"
+#include "support/MemoryProbe.h"
+#include "support/TestFolder.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,8 +1,8 @@
 // PadText, InitialCaps, AlternateCaps and the reading of width numbers.
 
-#include "Misc.h"
+#include "listgen/Misc.h"
 
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <QFile>
 #include <QProcess>

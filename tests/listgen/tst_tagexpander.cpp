@@ -1,10 +1,10 @@
 // Tag expansion: every tag, the fixed order, the header and footer rule and the error count.
 
-#include "TagExpander.h"
+#include "listgen/TagExpander.h"
 
-#include "ControlValues.h"
+#include "listgen/ControlValues.h"
 
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The format-string language: number formats, date and time formats, and formats that must not break.
 
-#include "VarFormat.h"
+#include "listgen/VarFormat.h"
 
 #include <QTest>
 

@@ -2,11 +2,11 @@
 // and "Between files" load with their theme, are saved as they change, and leave a theme that
 // lacks them, and the lists it makes, exactly as they were.
 
-#include "IniFile.h"
-#include "ScriptedDialogs.h"
-#include "Startup.h"
-#include "TestFolder.h"
-#include "WMain.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 // Tests of the directory list on the Main page and its file Settings/Dirs.txt, and of choosing
 // the list file: on the real window, started as the program starts it.
 
-#include "DirectoryListEditor.h"
-#include "IniFile.h"
-#include "ItemTexts.h"
-#include "ScriptedDialogs.h"
-#include "Startup.h"
-#include "TestFolder.h"
-#include "WMain.h"
+#include "mainwindow/DirectoryListEditor.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
+#include "widgets/ItemTexts.h"
 
 #include <QDir>
 #include <QFileInfo>

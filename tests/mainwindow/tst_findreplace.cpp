@@ -1,13 +1,13 @@
 // Tests of the find-and-replace editor: adding, removing one and removing all pairs, what the
 // theme file holds afterwards, the lists in step and the "¬" kept out of the input boxes.
 
-#include "IniFile.h"
-#include "ItemTexts.h"
-#include "ScriptedDialogs.h"
-#include "TagReferenceList.h"
-#include "TestFolder.h"
-#include "ThemeController.h"
-#include "WMain.h"
+#include "mainwindow/TagReferenceList.h"
+#include "mainwindow/ThemeController.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
+#include "widgets/ItemTexts.h"
 
 #include <QComboBox>
 #include <QDir>

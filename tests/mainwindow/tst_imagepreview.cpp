@@ -1,11 +1,11 @@
 // The picture preview: tooltip, double-click report, and when and at what size it decodes.
 
-#include "FileInfo.h"
-#include "ImagePreview.h"
-#include "PictureBytes.h"
+#include "listgen/FileInfo.h"
+#include "mainwindow/ImagePreview.h"
+#include "support/PictureBytes.h"
 
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -2,12 +2,12 @@
 // cursor, abort through the button, the viewer at the end, a list that cannot be written, and the
 // picture preview.
 
-#include "ImagePreview.h"
-#include "MainControls.h"
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
-#include "WMain.h"
-#include "WViewer.h"
+#include "mainwindow/ImagePreview.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/WMain.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
+#include "viewer/WViewer.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // Tests of the main window's controls: names, kinds, captions, defaults, tooltips, states and
 // a layout in which every text is whole.
 
-#include "ImagePreview.h"
-#include "MainControls.h"
-#include "ProgramFolder.h"
-#include "StatusText.h"
-#include "TabChange.h"
+#include "mainwindow/ImagePreview.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/StatusText.h"
+#include "mainwindow/TabChange.h"
+#include "settings/ProgramFolder.h"
 
 #include <QAccessible>
 #include <QCheckBox>

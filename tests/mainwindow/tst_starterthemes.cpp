@@ -1,14 +1,14 @@
 // Tests of the starter themes shipped in Themes/: each is a theme file as the program writes it,
 // and a list made with it over a small folder is a valid file of its kind.
 
-#include "CsvReader.h"
-#include "IniFile.h"
-#include "ItemTexts.h"
-#include "ScriptedDialogs.h"
-#include "TagReferenceList.h"
-#include "TestFolder.h"
-#include "ThemeController.h"
-#include "WMain.h"
+#include "mainwindow/TagReferenceList.h"
+#include "mainwindow/ThemeController.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
+#include "support/CsvReader.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
+#include "widgets/ItemTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 // Tests of start-up and shut-down: what the main window takes from the settings file and the
 // current theme, and what it writes back when it closes.
 
-#include "ControlTable.h"
-#include "ImagePreview.h"
-#include "IniFile.h"
-#include "ScriptedDialogs.h"
-#include "Startup.h"
-#include "TestFolder.h"
-#include "WMain.h"
+#include "listgen/ControlTable.h"
+#include "mainwindow/ImagePreview.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // Tests of the tab change: the status text of every tab, and the help text loaded while the
 // Help tab is current and dropped when it is left.
 
-#include "ControlTable.h"
-#include "MainControls.h"
-#include "StatusText.h"
-#include "TabChange.h"
-#include "TestFolder.h"
+#include "listgen/ControlTable.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/StatusText.h"
+#include "mainwindow/TabChange.h"
+#include "support/TestFolder.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -1,13 +1,13 @@
 // Tests of the themes on the real window: the theme list, loading, the remembered position,
 // creating a theme, and the automatic saves with their failures.
 
-#include "IniFile.h"
-#include "ItemTexts.h"
-#include "ScriptedDialogs.h"
-#include "TagReferenceList.h"
-#include "TestFolder.h"
-#include "ThemeController.h"
-#include "WMain.h"
+#include "mainwindow/TagReferenceList.h"
+#include "mainwindow/ThemeController.h"
+#include "mainwindow/WMain.h"
+#include "settings/IniFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
+#include "widgets/ItemTexts.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Tests of Dirs.txt: one entry per line on reading, each entry followed by CR LF on writing.
 
-#include "DirectoryListFile.h"
-#include "TestFolder.h"
+#include "settings/DirectoryListFile.h"
+#include "support/TestFolder.h"
 
 #include <QDir>
 #include <QtTest>

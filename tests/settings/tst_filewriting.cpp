@@ -2,13 +2,13 @@
 // says why; pipes, devices and inherited descriptors are written directly; hard links are kept;
 // leftovers of killed writers are removed; two writers of one profile file both keep their keys.
 
-#include "AtomicFile.h"
-#include "DirectoryListFile.h"
-#include "IniFile.h"
-#include "ReplacingFile.h"
-#include "SmallFileSystem.h"
-#include "TemporaryFiles.h"
-#include "TestFolder.h"
+#include "settings/AtomicFile.h"
+#include "settings/DirectoryListFile.h"
+#include "settings/IniFile.h"
+#include "settings/ReplacingFile.h"
+#include "settings/TemporaryFiles.h"
+#include "support/SmallFileSystem.h"
+#include "support/TestFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>

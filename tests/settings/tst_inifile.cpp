@@ -1,8 +1,8 @@
 // Tests of the profile-file engine: reading as the Windows profile functions read, and writing
 // that keeps every other line and reads back exactly.
 
-#include "IniFile.h"
-#include "TestFolder.h"
+#include "settings/IniFile.h"
+#include "support/TestFolder.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -1,11 +1,11 @@
 // Profile files, Dirs.txt and text decoding fed inputs nobody meant to write: shapes that once went
 // wrong, and the sizes no input may crash on or bloat with.
 
-#include "DirectoryListFile.h"
-#include "IniFile.h"
-#include "MemoryProbe.h"
-#include "TestFolder.h"
-#include "TextDecoding.h"
+#include "settings/DirectoryListFile.h"
+#include "settings/IniFile.h"
+#include "settings/TextDecoding.h"
+#include "support/MemoryProbe.h"
+#include "support/TestFolder.h"
 
 #include <QFile>
 #include <QtTest>

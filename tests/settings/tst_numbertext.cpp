@@ -1,7 +1,7 @@
 // The one reader of numbers in texts: exact decimal digits, whole-number rounding, doubles and
 // the normalised text.
 
-#include "NumberText.h"
+#include "settings/NumberText.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Tests of the decoding of text read from disk: UTF-8 when valid, Windows-1252 otherwise.
 
-#include "TextDecoding.h"
+#include "settings/TextDecoding.h"
 
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <QtTest>
 

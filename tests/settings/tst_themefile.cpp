@@ -1,10 +1,10 @@
 // Tests of the theme-file logic without widgets: line-break marks, the theme list of a folder,
 // new titles, the leading numbers and the stored pairs.
 
-#include "IniFile.h"
-#include "ProgramFolder.h"
-#include "TestFolder.h"
-#include "ThemeFile.h"
+#include "settings/IniFile.h"
+#include "settings/ProgramFolder.h"
+#include "settings/ThemeFile.h"
+#include "support/TestFolder.h"
 
 #include <QDir>
 #include <QFile>

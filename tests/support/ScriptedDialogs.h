@@ -1,7 +1,7 @@
 #pragma once
 // A dialog layer for tests: answers come from queues filled by the test, every call is recorded.
 
-#include "Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QList>
 #include <QQueue>

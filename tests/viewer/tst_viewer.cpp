@@ -1,11 +1,11 @@
 // Tests of the list viewer: loading, the modified mark, closing with and without saving, layout.
 
-#include "IniFile.h"
-#include "ReplacingFile.h"
-#include "ScriptedDialogs.h"
-#include "SmallFileSystem.h"
-#include "TestFolder.h"
-#include "WViewer.h"
+#include "settings/IniFile.h"
+#include "settings/ReplacingFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SmallFileSystem.h"
+#include "support/TestFolder.h"
+#include "viewer/WViewer.h"
 
 #include <QApplication>
 #include <QDir>
