@@ -1,4 +1,5 @@
-// Times opening a list of 100,000 lines in the viewer against reading the file alone.
+// Times opening a list in the viewer against reading the file alone, and the memory it takes.
+// Usage: bench_viewer [lines=100000] [short]   ("short": about 30 bytes a line instead of 84)
 
 #include "settings/TextFile.h"
 #include "viewer/WViewer.h"
@@ -13,12 +14,29 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr int kLines = 100000;
+int kLines = 100000;
+bool kShortLines = false;
 constexpr int kRounds = 5;
+
+// The process's peak resident memory so far, in KiB.
+long peakKiB()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    long value = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            value = std::atol(line + 6);
+    std::fclose(status);
+    return value;
+}
 
 // Notes the first paint of the viewer's text area, whichever viewer is open.
 class FirstPaintWatcher : public QObject {
@@ -42,6 +60,11 @@ QString writeList(const QString& folder)
     QByteArray bytes;
     bytes.reserve(kLines * 84);
     for (int i = 1; i <= kLines; ++i) {
+        if (kShortLines) {
+            bytes += QByteArray::number(i).rightJustified(7, '0') + "  photo_" + QByteArray::number(i % 977) +
+                     ".jpg  (12KB)\r\n";
+            continue;
+        }
         bytes += QByteArray::number(i).rightJustified(6, '0');
         bytes += "  Holiday_Photos_Summer_Trip_" + QByteArray::number(i % 977) + "_final_version.jpg";
         bytes += QByteArray(12, ' ');
@@ -80,6 +103,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        kLines = std::max(1, std::atoi(argv[1]));
+    kShortLines = argc > 2 && std::strcmp(argv[2], "short") == 0;
 
     QTemporaryDir dir;
     if (!dir.isValid() || !QDir(dir.path()).mkdir("Settings"))
@@ -89,6 +115,18 @@ int main(int argc, char** argv)
     if (path.isEmpty())
         return 1;
 
+    const qint64 fileBytes = QFileInfo(path).size();
+    FirstPaintWatcher watcher;
+    app.installEventFilter(&watcher);
+    // The first opening, before anything else has read the list: its time and the peak memory it
+    // adds (reading, decoding and the editor's document).
+    const long before = peakKiB();
+    const double first = timeViewText(folder, path, watcher);
+    const long added = peakKiB() - before;
+    WViewer::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::printf("first ViewText to first paint %.1f ms; peak memory added %.1f MiB = %.1f times the file\n",
+                first, added / 1024.0, added * 1024.0 / double(fileBytes));
     std::vector<double> reads;
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer timer;
@@ -100,9 +138,10 @@ int main(int argc, char** argv)
     }
 
     // The editor's own share: building the document's blocks, without a window.
+    // (A block per line: seconds for a million lines, so only for smaller lists.)
     std::vector<double> builds;
     const QString text = GetTextFromFile(path);
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kRounds && kLines <= 200000; ++round) {
         QTextDocument document;
         QElapsedTimer timer;
         timer.start();
@@ -110,8 +149,6 @@ int main(int argc, char** argv)
         builds.push_back(timer.nsecsElapsed() / 1e6);
     }
 
-    FirstPaintWatcher watcher;
-    app.installEventFilter(&watcher);
     std::vector<double> opens;
     std::vector<double> reopens;
     for (int round = 0; round < kRounds; ++round) {
@@ -125,8 +162,9 @@ int main(int argc, char** argv)
 
     std::printf("GetTextFromFile alone:               median %8.1f ms, best %8.1f ms\n", median(reads),
                 *std::min_element(reads.begin(), reads.end()));
-    std::printf("QTextDocument::setPlainText alone:   median %8.1f ms, best %8.1f ms\n", median(builds),
-                *std::min_element(builds.begin(), builds.end()));
+    if (!builds.empty())
+        std::printf("QTextDocument::setPlainText, a block per line: median %8.1f ms, best %8.1f ms\n",
+                    median(builds), *std::min_element(builds.begin(), builds.end()));
     std::printf("ViewText to first paint, new viewer: median %8.1f ms, best %8.1f ms\n", median(opens),
                 *std::min_element(opens.begin(), opens.end()));
     std::printf("ViewText to first paint, shown:      median %8.1f ms, best %8.1f ms\n", median(reopens),

@@ -2,6 +2,7 @@
 
 #include "WViewer.h"
 
+#include "ShownText.h"
 #include "widgets/EditorText.h"
 #include "widgets/TaskBar.h"
 
@@ -107,7 +108,7 @@ void WViewer::showFile(const QString& sFilename)
     m_filePath = sFilename;
     m_modified = false;
     setWindowTitle(captionText(kCaptionPrefix + sFilename));
-    txtView->setPlainText(GetTextFromFile(sFilename));
+    txtView->setPlainText(groupedLines(GetTextFromFile(sFilename)));
     m_guard.clear();
 }
 

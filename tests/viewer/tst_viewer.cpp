@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include <cerrno>
 #include <cstring>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void closeClean();
     void closeModified_data();
     void closeModified();
+    void longListEditsAndSavesLineByLine();
     void failedSaveKeepsViewerOpen_data();
     void failedSaveKeepsViewerOpen();
     void saveOnFullDiskKeepsListAndText_data();
@@ -275,6 +277,45 @@ void TestViewer::closeModified()
     else
         QCOMPARE(m_folder->read("list.txt"), after);
     QVERIFY(INI::ReadIni("Window Positions", "Viewer Height", "", ini()) != "");
+}
+
+void TestViewer::longListEditsAndSavesLineByLine()
+{
+    // Enough lines for several editor blocks, with every kind of line break the list may hold.
+    QByteArray before;
+    QByteArray after;
+    QString shown;
+    for (int i = 1; i <= 300; ++i) {
+        const QByteArray line = "line " + QByteArray::number(i);
+        const char* end = i % 7 == 0 ? "\n" : i % 11 == 0 ? "\r" : "\r\n";
+        before += line + end;
+        shown += QString::fromLatin1(line) + '\n';
+        // Line 130 loses its last character and gains a line after it; the rest saves as CR LF.
+        after += i == 130 ? QByteArray("line 13\r\nnew\r\n") : line + "\r\n";
+    }
+    after += "\r\n";
+    const QString path = m_folder->write("list.txt", before);
+    WViewer* viewer = WViewer::ViewText(folder(), path);
+    QPlainTextEdit* edit = viewer->txtView;
+    QCOMPARE(edit->toPlainText(), shown);
+
+    // The keys move through lines as a user sees them, inside a block and across blocks.
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::Start);
+    for (int i = 1; i < 130; ++i)
+        QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, "new");
+    QVERIFY(viewer->isModified());
+    const QTextCursor cursor = edit->textCursor();
+    QCOMPARE(cursor.block().text().left(cursor.positionInBlock()).section(QChar::LineSeparator, -1),
+             QString("new"));
+
+    m_dialogs->yesNoAnswers.enqueue(true);
+    QVERIFY(viewer->close());
+    QCOMPARE(m_folder->read("list.txt"), after);
 }
 
 void TestViewer::failedSaveKeepsViewerOpen_data()
