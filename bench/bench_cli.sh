@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The command line over one folder of empty files with the default Body, beside find(1) over the
-# same folder, in the same run. Usage: bench/bench_cli.sh [build-dir] [files=100000]
+# same folder, in the same run; then the JSON starter theme (escaped values, path, byte size and ISO
+# time of every file) beside find printing the same facts, and its peak memory.
+# Usage: bench/bench_cli.sh [build-dir] [files=100000]
 set -euo pipefail
 build="${1:-build}"
 files="${2:-100000}"
@@ -19,3 +21,14 @@ for round in 1 2 3 4 5; do
     printf '%d files: find %.3f s, quorva --create-list %.3f s, ratio %.2f\n' "$files" "$f" "$q" \
         "$(echo "$q / $f" | bc -l)"
 done
+
+printf_json='{"name": "%f", "path": "%p", "size": %s, "modified": "%TY-%Tm-%TdT%TH:%TM:%TS"},\n'
+for round in 1 2 3; do
+    f=$(seconds find "$work/files" -maxdepth 1 -type f -printf "$printf_json")
+    r=$(seconds find "$work/files" -maxdepth 1 -type f -printf '%p %s %T@\n')
+    q=$(seconds "$program" --create-list --quiet --theme JSON --dir "$work/files/" --output "$work/list.json")
+    printf '%d files: JSON theme %.3f s; find with the same fields %.3f s (ratio %.2f), raw fields %.3f s (ratio %.2f)\n' \
+        "$files" "$q" "$f" "$(echo "$q / $f" | bc -l)" "$r" "$(echo "$q / $r" | bc -l)"
+done
+/usr/bin/time -v "$program" --create-list --quiet --theme JSON --dir "$work/files/" --output "$work/list.json" 2>&1 |
+    grep 'Maximum resident'
