@@ -5,7 +5,6 @@
 #include "settings/AtomicFile.h"
 #include "settings/TextDecoding.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,8 +45,7 @@ bool writeDirectoryList(const QString& path, const QStringList& entries, QString
         // A line break would split the entry into two on the next start.
         if (entry.contains(u'\r') || entry.contains(u'\n')) {
             if (error)
-                *error =
-                    QCoreApplication::translate("DirectoryListFile", "a directory path holds a line break");
+                *error = QStringLiteral("a directory path holds a line break");
             return false;
         }
         text += entry + QLatin1StringView("\r\n");

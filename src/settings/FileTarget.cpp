@@ -2,7 +2,6 @@
 
 #include "FileTarget.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -12,11 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileTarget", text);
-}
 
 // The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N stands for, or -1.
 // Writing to the descriptor itself keeps a redirection's position and its append mode.
@@ -78,9 +72,9 @@ bool resolveFileTarget(const QString& path, FileTarget& target, QString* error)
         return false;
     };
     if (path.isEmpty())
-        return fail(tr("no file name was given"));
+        return fail(QStringLiteral("no file name was given"));
     if (path.contains(QChar(0)))
-        return fail(tr("the name holds a NUL character"));
+        return fail(QStringLiteral("the name holds a NUL character"));
     target = FileTarget();
     target.nativePath = QFile::encodeName(path);
 
@@ -102,7 +96,7 @@ bool resolveFileTarget(const QString& path, FileTarget& target, QString* error)
         struct stat folder;
         if (statError == ENOENT || statError == ENOTDIR) {
             if (::stat(folderOfPath(target.nativePath).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
-                return fail(tr("the folder does not exist"));
+                return fail(QStringLiteral("the folder does not exist"));
             if (statError == ENOENT) {
                 target.kind = FileTarget::Kind::Missing;
                 return true;
@@ -126,7 +120,7 @@ bool resolveFileTarget(const QString& path, FileTarget& target, QString* error)
     // access() lets root write anything: a file without its owner's write bit counts as
     // read-only for root too, as the read-only attribute did.
     if (::access(target.nativePath.constData(), W_OK) != 0 || !(st.st_mode & S_IWUSR))
-        return fail(tr("the file is read-only"));
+        return fail(QStringLiteral("the file is read-only"));
     return true;
 }
 
@@ -140,7 +134,7 @@ int openDirectTarget(const FileTarget& target, QString* error)
         fd = ::open(target.nativePath.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0 && errno == ENXIO) {
             if (error)
-                *error = tr("no program is reading from the pipe");
+                *error = QStringLiteral("no program is reading from the pipe");
             return -1;
         }
         // Once open, writes wait for a slow reader as a pipe's writer is expected to.

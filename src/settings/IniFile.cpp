@@ -6,7 +6,6 @@
 #include "settings/ProfileLock.h"
 #include "settings/TextDecoding.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -150,7 +149,7 @@ ReadResult readProfileBytes(const QString& file, QByteArray& bytes, QString* rea
         return ReadResult::Missing;
     if (!info.isFile()) {
         if (reason)
-            *reason = QCoreApplication::translate("IniFile", "it is not a regular file");
+            *reason = QStringLiteral("it is not a regular file");
         return ReadResult::Failed;
     }
     QFile f(file);
@@ -218,22 +217,21 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
         return false;
     };
     if (file.isEmpty())
-        return fail(QCoreApplication::translate("IniFile", "no file name was given"));
+        return fail(QStringLiteral("no file name was given"));
 
     // Names that the reader would take for something else are refused rather than stored.
     const QString sectionName = cleanName(section);
     if (sectionName.contains(u']'))
-        return fail(QCoreApplication::translate("IniFile", "a section name cannot hold \"]\""));
+        return fail(QStringLiteral("a section name cannot hold \"]\""));
     const QString keyName = cleanName(key);
     if (keyName.contains(u'='))
-        return fail(QCoreApplication::translate("IniFile", "a key name cannot hold \"=\""));
+        return fail(QStringLiteral("a key name cannot hold \"=\""));
     if (keyName.startsWith(u';'))
-        return fail(QCoreApplication::translate("IniFile", "a key name cannot start with \";\""));
+        return fail(QStringLiteral("a key name cannot start with \";\""));
     const QString keyLine = keyName + u'=' + encodeValue(value);
     // A line that starts with "[" and holds "]" anywhere, even in the value, reads as a section.
     if (keyName.startsWith(u'[') && keyLine.contains(u']'))
-        return fail(
-            QCoreApplication::translate("IniFile", "a key name starting with \"[\" cannot go with \"]\""));
+        return fail(QStringLiteral("a key name starting with \"[\" cannot go with \"]\""));
 
     // Held from the read to the rename, so no other writer's change falls between them.
     const ProfileLock lock(file);

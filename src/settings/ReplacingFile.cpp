@@ -5,8 +5,6 @@
 #include "settings/FileTarget.h"
 #include "settings/TemporaryFiles.h"
 
-#include <QCoreApplication>
-
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -134,7 +132,7 @@ bool ReplacingFile::openInPlace()
 bool ReplacingFile::write(QByteArrayView bytes)
 {
     if (m_failed || m_fd < 0)
-        return fail(QCoreApplication::translate("ReplacingFile", "the file is not open"));
+        return fail(QStringLiteral("the file is not open"));
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -155,7 +153,7 @@ bool ReplacingFile::write(QByteArrayView bytes)
 bool ReplacingFile::commit()
 {
     if (m_fd < 0)
-        return fail(QCoreApplication::translate("ReplacingFile", "the file is not open"));
+        return fail(QStringLiteral("the file is not open"));
     if (m_failed) {
         discard();
         return false;
