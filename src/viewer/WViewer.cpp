@@ -2,7 +2,7 @@
 
 #include "WViewer.h"
 
-#include "ShownText.h"
+#include "viewer/ShownText.h"
 #include "widgets/EditorText.h"
 #include "widgets/TaskBar.h"
 
