@@ -4,12 +4,33 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 DialogLayer* installedLayer = nullptr;
+
+// A prompt shows this many average characters without scrolling, or the whole default text up to
+// most of the screen's width: a path or a theme's title is seen whole while it is edited.
+constexpr int kPromptCharacters = 60;
+constexpr double kPromptScreenShare = 0.8;
+
+int promptWidth(const QLineEdit* edit, const QString& defaultText)
+{
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int wanted = std::max(metrics.averageCharWidth() * kPromptCharacters,
+                                metrics.horizontalAdvance(defaultText) + 4 * metrics.averageCharWidth());
+    const QScreen* screen = edit->screen() ? edit->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    return std::min(wanted, int(screen->availableGeometry().width() * kPromptScreenShare));
 }
+} // namespace
 
 DialogLayer& DialogLayer::current()
 {
@@ -22,18 +43,28 @@ void DialogLayer::install(DialogLayer* layer)
     installedLayer = layer;
 }
 
-bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& question)
+bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& question,
+                         Default defaultAnswer)
 {
-    return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(defaultAnswer == Default::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString QtDialogs::promptText(QWidget* parent, const QString& prompt, const QString& title,
                               const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("promptText"));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setInputMode(QInputDialog::TextInput);
+    // The dialog's layout takes its size from its contents, so the entry box itself is widened.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMinimumWidth(promptWidth(edit, defaultText));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QString QtDialogs::pickFolder(QWidget* parent, const QString& title, const QString& startFolder)

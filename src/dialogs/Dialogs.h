@@ -10,9 +10,14 @@ class DialogLayer {
 public:
     virtual ~DialogLayer() = default;
 
+    // The button that Enter presses. A question that deletes, overwrites or discards something
+    // makes the answer that keeps it the default.
+    enum class Default { Yes, No };
+
     // Modal Yes/No box with a question icon; true for Yes.
-    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
-    // Modal one-line prompt; the empty text when cancelled.
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question,
+                          Default defaultAnswer) = 0;
+    // Modal one-line prompt, wide enough for a long entry; the empty text when cancelled.
     virtual QString promptText(QWidget* parent, const QString& prompt, const QString& title,
                                const QString& defaultText) = 0;
     // Folder picker opening at startFolder; the chosen folder or the empty text.
@@ -34,7 +39,8 @@ public:
 // The real dialogs: QMessageBox, QInputDialog and QFileDialog.
 class QtDialogs final : public DialogLayer {
 public:
-    bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& question,
+                  Default defaultAnswer) override;
     QString promptText(QWidget* parent, const QString& prompt, const QString& title,
                        const QString& defaultText) override;
     QString pickFolder(QWidget* parent, const QString& title, const QString& startFolder) override;

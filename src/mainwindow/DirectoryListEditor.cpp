@@ -12,12 +12,28 @@
 #include "widgets/ItemTexts.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QUrl>
 #include <utility>
+
+namespace {
+
+// A row of the directory list names a folder with a "/" at its end.
+QString asDirectoryRow(QString path)
+{
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+} // namespace
 
 DirectoryListEditor::DirectoryListEditor(MainControls& c, ProgramFolder folder, StatusLine status,
                                          QWidget* window)
@@ -29,8 +45,32 @@ DirectoryListEditor::DirectoryListEditor(MainControls& c, ProgramFolder folder, 
     connect(c.cmdRemoveAllDirectories, &QPushButton::clicked, this,
             &DirectoryListEditor::cmdRemoveAllDirectoriesClick);
     connect(c.cmdSaveList, &QPushButton::clicked, this, &DirectoryListEditor::cmdSaveListClick);
-    // A double-click anywhere in the list edits the current row, also below the last row.
-    c.lvwDirectories->viewport()->installEventFilter(this);
+    // A double-click anywhere in the list edits the current row, also below the last row. Folders
+    // dropped anywhere on it are added at its end.
+    m_viewport = c.lvwDirectories->viewport();
+    m_viewport->installEventFilter(this);
+    c.lvwDirectories->setAcceptDrops(true);
+    c.lvwDirectories->viewport()->setAcceptDrops(true);
+}
+
+QStringList DirectoryListEditor::droppedDirectories(const QMimeData* data)
+{
+    QStringList rows;
+    if (!data || !data->hasUrls())
+        return rows;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo info(url.toLocalFile());
+        QString row;
+        if (info.isDir())
+            row = asDirectoryRow(info.filePath());
+        else if (info.exists())
+            row = asDirectoryRow(info.absolutePath());
+        if (!row.isEmpty() && !rows.contains(row))
+            rows.append(row);
+    }
+    return rows;
 }
 
 void DirectoryListEditor::LoadDirectories()
@@ -54,26 +94,70 @@ bool DirectoryListEditor::SaveDirectories()
 
 bool DirectoryListEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        watched == m_c.lvwDirectories->viewport())
-        editCurrentDirectory();
+    // The viewport is compared as it was when the filter was installed: while the window is being
+    // destroyed, the list may still send events.
+    if (watched != m_viewport)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            editCurrentDirectory();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        // The list's own drag handling knows only its rows: every drag is answered here.
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (event->type() == QEvent::DragEnter)
+            m_dragUsable = !droppedDirectories(drag->mimeData()).isEmpty();
+        if (m_dragUsable && (drag->possibleActions() & Qt::CopyAction)) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        m_dragUsable = false;
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList rows = droppedDirectories(drop->mimeData());
+        m_dragUsable = false;
+        if (rows.isEmpty() || !(drop->possibleActions() & Qt::CopyAction)) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        for (const QString& row : rows)
+            addDirectory(row);
+        SaveDirectories();
+        return true;
+    }
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
 }
 
 void DirectoryListEditor::cmdSelectDirClick()
 {
-    QString path = DialogLayer::current().pickFolder(
+    const QString path = DialogLayer::current().pickFolder(
         m_window, QStringLiteral("Select the folder to list the contents of..."), QDir::homePath());
     if (path.isEmpty()) {
         m_status(QStringLiteral("No directory selected..."));
         return;
     }
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
+    addDirectory(path);
+    SaveDirectories();
+}
+
+void DirectoryListEditor::addDirectory(QString path)
+{
+    path = asDirectoryRow(path);
     m_c.lvwDirectories->addItem(path);
     m_status(forStatus(QStringLiteral("Added directory to scan list: ") + path + QStringLiteral(" ...")));
-    SaveDirectories();
 }
 
 void DirectoryListEditor::editCurrentDirectory()
@@ -101,7 +185,8 @@ void DirectoryListEditor::cmdRemoveSelectedDirectoriesClick()
 void DirectoryListEditor::cmdRemoveAllDirectoriesClick()
 {
     if (!DialogLayer::current().askYesNo(m_window, QStringLiteral("Remove All..."),
-                                         QStringLiteral("Remove all the directories?")))
+                                         QStringLiteral("Remove all the directories?"),
+                                         DialogLayer::Default::No))
         return;
     m_c.lvwDirectories->clear();
     SaveDirectories();

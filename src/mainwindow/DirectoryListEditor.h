@@ -1,13 +1,16 @@
 #pragma once
-// The directory list on the Main page: adding, editing and removing directories, keeping
-// Settings/Dirs.txt in step with the list, and choosing the list file with the save dialog.
+// The directory list on the Main page: adding (with the folder picker or by dropping folders
+// from a file manager), editing and removing directories, keeping Settings/Dirs.txt in step with
+// the list, and choosing the list file with the save dialog.
 
 #include "mainwindow/StatusText.h"
 #include "settings/ProgramFolder.h"
 
 #include <QObject>
+#include <QStringList>
 
 struct MainControls;
+class QMimeData;
 class QWidget;
 
 class DirectoryListEditor : public QObject {
@@ -21,11 +24,16 @@ public:
     // Writes the directory list to Dirs.txt; false (and a status line) when it could not.
     bool SaveDirectories();
 
+    // The rows that dropping these data adds: each local folder, and the folder of each local
+    // file, once each, ending with "/". Nothing for a link to the web or a text.
+    static QStringList droppedDirectories(const QMimeData* data);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cmdSelectDirClick();
+    void addDirectory(QString path);
     void editCurrentDirectory();
     void cmdRemoveSelectedDirectoriesClick();
     void cmdRemoveAllDirectoriesClick();
@@ -35,4 +43,6 @@ private:
     ProgramFolder m_folder;
     StatusLine m_status;
     QWidget* m_window;
+    QObject* m_viewport = nullptr; // the list's viewport, where the filter is installed
+    bool m_dragUsable = false;     // the drag in progress carries a folder or a file
 };

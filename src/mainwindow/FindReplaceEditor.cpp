@@ -118,7 +118,8 @@ void FindReplaceEditor::cmdRemoveAllClick()
         return;
     }
     if (!DialogLayer::current().askYesNo(m_window, QStringLiteral("Remove all..."),
-                                         QStringLiteral("Really remove all Find & Replace entries?")))
+                                         QStringLiteral("Really remove all Find & Replace entries?"),
+                                         DialogLayer::Default::No))
         return;
     c.lvwFind->clear();
     c.lvwReplace->clear();

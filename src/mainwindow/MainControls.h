@@ -25,7 +25,7 @@ struct MainControls {
     QPushButton* cmdThemeLoad = nullptr;
     QPushButton* cmdThemeSave = nullptr;
     QPushButton* cmdDoList = nullptr;
-    QLabel* labStatus = nullptr;
+    QLabel* labStatus = nullptr; // a StatusLabel: long texts elided, whole in the tooltip
 
     // Page 0, "Main".
     QLineEdit* txtOutputFile = nullptr;
@@ -42,6 +42,7 @@ struct MainControls {
     // Pages 1 to 3, the templates, and the tag reference list.
     QPlainTextEdit* txtHeader = nullptr;
     QPlainTextEdit* txtBody = nullptr;
+    QPushButton* cmdPreview = nullptr; // opens the live preview of the list
     QListWidget* lvwCodes = nullptr;
     QPlainTextEdit* txtFooter = nullptr;
 
@@ -101,5 +102,7 @@ struct MainControls {
 };
 
 // Builds every control on window (fixed size, minimise but no maximise button) with its
-// caption, default, tooltip and enabled state, placed as designed and scaled to the fonts.
+// caption, default, tooltip and enabled state, placed as designed and scaled to the fonts. Each
+// control has an accessible name (its caption, its label's text or what it holds), and Tab goes
+// through each page from top left to bottom right, then through the row below the tabs.
 void buildMainWindow(QWidget* window, MainControls& c);

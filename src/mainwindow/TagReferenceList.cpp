@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -124,6 +125,21 @@ void SetTabStops(QListWidget* list, const QList<int>& dialogUnits)
 TagReferenceList::TagReferenceList(MainControls& c, QObject* parent) : QObject(parent), m_c(c)
 {
     connect(m_c.lvwCodes, &QListWidget::itemDoubleClicked, this, &TagReferenceList::lvwCodesDoubleClick);
+    m_c.lvwCodes->installEventFilter(this);
+}
+
+bool TagReferenceList::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter, not the list's "activated": a style may activate an item with a single click.
+    if (event->type() == QEvent::KeyPress && watched == m_c.lvwCodes) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & ~Qt::KeypadModifier)) {
+            lvwCodesDoubleClick();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QStringList TagReferenceList::codeRows()

@@ -1,6 +1,6 @@
 #pragma once
 // The tag reference list below the Body template: every tag with its description, and the
-// double-click that types a tag into the Body template. Also fills the case styles.
+// double-click (or Enter) that types a tag into the Body template. Also fills the case styles.
 
 #include <QList>
 #include <QObject>
@@ -24,7 +24,11 @@ public:
     // The tag of a row, or the empty text for a blank row or a heading.
     static QString tagOfRow(const QString& row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A double-click on a tag row, or Enter on it, types the tag into the Body template.
     void lvwCodesDoubleClick();
 
     MainControls& m_c;

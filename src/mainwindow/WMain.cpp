@@ -153,7 +153,8 @@ void WMain::runStateChanged(bool running)
 bool WMain::confirmDeletePartialList()
 {
     return DialogLayer::current().askYesNo(this, QStringLiteral("Aborted list creation..."),
-                                           QStringLiteral("Delete the partially created list?"));
+                                           QStringLiteral("Delete the partially created list?"),
+                                           DialogLayer::Default::No);
 }
 
 int WMain::directoryCount()

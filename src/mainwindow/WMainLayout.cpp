@@ -6,6 +6,8 @@
 #include "mainwindow/ControlBinding.h"
 #include "mainwindow/ImagePreview.h"
 #include "mainwindow/MainControls.h"
+#include "mainwindow/StatusText.h"
+#include "widgets/StatusLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,6 +69,7 @@ public:
                         QRect design)
     {
         auto* button = named(new QPushButton(QString::fromUtf8(caption), parent), name, tooltip);
+        button->setAccessibleName(displayCaption(button->text()));
         return place(button, design);
     }
 
@@ -74,6 +77,7 @@ public:
                         QRect design)
     {
         auto* box = named(new QCheckBox(QString::fromUtf8(caption), parent), name, tooltip);
+        box->setAccessibleName(displayCaption(box->text()));
         return place(box, design);
     }
 
@@ -82,6 +86,14 @@ public:
     {
         auto* label = named(new QLabel(QString::fromUtf8(caption), parent), name, "");
         label->setAlignment(horizontal | Qt::AlignVCenter);
+        return place(label, design);
+    }
+
+    StatusLabel* statusLabel(QWidget* parent, const char* name, const char* caption, const char* tooltip,
+                             QRect design)
+    {
+        auto* label = named(new StatusLabel(QString::fromUtf8(caption), parent), name, tooltip);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return place(label, design);
     }
 
@@ -240,7 +252,11 @@ void buildMainPage(Builder& b, QWidget* page, MainControls& c)
 void buildTemplatePages(Builder& b, QWidget* header, QWidget* body, QWidget* footer, MainControls& c)
 {
     c.txtHeader = b.templateEditor(header, "txtHeader", {105, 435, 6810, 3090});
-    c.txtBody = b.templateEditor(body, "txtBody", {105, 435, 6810, 1080});
+    // The preview button stands beside the Body template, as "Save List" stands beside the list file.
+    c.txtBody = b.templateEditor(body, "txtBody", {105, 435, 5805, 1080});
+    c.cmdPreview = b.button(body, "cmdPreview", "Preview",
+                            "Show what Create List would write for the first files, while you type",
+                            {5970, 435, 945, 330});
     // What goes between two files' blocks stands right under the Body, on its own line.
     b.label(body, "labSeparator", "Between files", {105, 1575, 1245, 285});
     QLineEdit* separator = b.lineEdit(body, "txtSeparator", {1380, 1575, 5535, 285});
@@ -390,6 +406,97 @@ void buildHelpPage(Builder& b, QWidget* page, MainControls& c)
     c.txtHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     c.txtHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     c.txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Read-only: Tab has nothing to type here and moves on.
+    c.txtHelp->setTabChangesFocus(true);
+}
+
+// Buttons and check boxes are named by their captions, labels (the status line too) by their
+// text; every other control by the label that stands beside it, or by what it holds where it has
+// no label.
+void nameForAccessibility(QWidget* window, MainControls& c)
+{
+    const auto byName = [window](const char* name) {
+        return window->findChild<QWidget*>(QLatin1String(name));
+    };
+    const std::pair<QLabel*, QWidget*> labelled[] = {
+        {qobject_cast<QLabel*>(byName("labSeparator")), byName("txtSeparator")},
+        {qobject_cast<QLabel*>(byName("labEscapeValues")), byName("cboEscapeValues")},
+        {c.labTheme, c.cboTheme},
+        {c.labSortOrder, c.cboSortOrder},
+        {c.Label2, c.txtFind},
+        {c.Label5, c.txtFormattingFilesize},
+        {c.Label7, c.txtFormattingFilesizeTotal},
+        {c.Label8, c.txtFormattingFileNumber},
+        {c.Label9, c.txtFormattingDate},
+        {c.Label10, c.txtFormattingTime},
+        {c.Label1, c.cboConvertCase},
+    };
+    for (const auto& [label, control] : labelled) {
+        if (!label || !control)
+            continue;
+        label->setBuddy(control);
+        control->setAccessibleName(label->text());
+    }
+    c.Label3->setBuddy(c.txtReplace);
+    const std::pair<QWidget*, const char*> unlabelled[] = {
+        {c.tabTab, "Pages"},
+        {c.txtOutputFile, "List file"},
+        {c.lvwDirectories, "Directories"},
+        {c.txtHeader, "Header"},
+        {c.txtBody, "Body"},
+        {c.lvwCodes, "Tags"},
+        {c.txtFooter, "Footer"},
+        // The row reads "Replace [find] with [replace]".
+        {c.txtReplace, "Replace with"},
+        {c.lvwFind, "Texts to replace"},
+        {c.lvwReplace, "Replacement texts"},
+        {c.txtFormattingFilenameWidths, "Filename width"},
+        {c.txtFormattingFilesizeWidths, "Filesize width"},
+        {c.txtFormattingFilesizeTotalWidths, "Filesize total width"},
+        {c.txtFormattingDirectoryWidth, "Directory width"},
+        {c.txtFormattingThemeWidth, "Theme width"},
+        {c.imgDimensions, "Image Preview"},
+        {c.txtHelp, "Help"},
+    };
+    for (const auto& [control, name] : unlabelled)
+        control->setAccessibleName(QString::fromUtf8(name));
+    c.tabTab->tabBar()->setAccessibleName(c.tabTab->accessibleName());
+}
+
+// Tab goes through the tab strip, the current page from top left to bottom right, and then the
+// row below the tabs; pages that are not shown are passed over. The strip comes first as the tab
+// control made it; the tab control itself is left out here, since the pages are its children.
+void orderTabStops(QWidget* window, MainControls& c)
+{
+    const auto byName = [window](const char* name) {
+        return window->findChild<QWidget*>(QLatin1String(name));
+    };
+    QList<QWidget*> order = {
+        // Main
+        c.txtOutputFile, c.cmdSaveList, c.lvwDirectories, c.cmdSelectDir, c.cmdRemoveSelectedDirectories,
+        c.cmdRemoveAllDirectories, c.cboSortOrder, c.chkSortDescending, c.chkRecurseDirectories,
+        // Header, Body, Footer
+        c.txtHeader, c.txtBody, c.cmdPreview, byName("txtSeparator"), c.lvwCodes, c.txtFooter,
+        // Find & Replace
+        c.txtFind, c.txtReplace, c.cmdAddFindAndReplace, c.cmdRemoveSelected, c.cmdRemoveAll, c.lvwFind,
+        c.lvwReplace,
+        // Formatting: the widths, row by row, then the formats
+        c.txtFormattingFilenameWidths, c.chkForceFilenameWidths, c.txtFormattingFilesizeWidths,
+        c.chkFormattingFilesizeWidths, c.txtFormattingFilesizeTotalWidths, c.chkFormattingFilesizeTotalWidths,
+        c.txtFormattingDirectoryWidth, c.chkForceDirectoryWidths, c.txtFormattingThemeWidth,
+        c.chkForceThemeWidths, c.txtFormattingFilesize, c.txtFormattingFilesizeTotal,
+        c.txtFormattingFileNumber, c.txtFormattingDate, c.txtFormattingTime,
+        // Options: the left column, the middle one, the file names' frame
+        c.chkInsertHeader, c.chkInsertFooter, c.chkViewList, c.chkImagePreview, c.chkProgressStatus,
+        byName("cboEscapeValues"), c.chkStripFileExtensions, c.chkConvertUnderscoresToSpaces,
+        c.chkConvert20ToSpace, c.cboConvertCase,
+        // Help
+        c.txtHelp,
+        // Below the tabs
+        c.cboTheme, c.cmdThemeNew, c.cmdThemeLoad, c.cmdThemeSave, c.cmdDoList};
+    order.removeAll(nullptr);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 } // namespace
@@ -443,8 +550,11 @@ void buildMainWindow(QWidget* window, MainControls& c)
     c.cmdDoList->setFont(bold);
 
     // The status line sits on the window itself, below the frame, and ends at the window's edge.
-    c.labStatus = b.label(window, "labStatus", "Waiting ...", {60, 4335, 7290, kClientHeight - 4335});
-    c.labStatus->setToolTip(QStringLiteral("The status line..."));
+    c.labStatus = b.statusLabel(window, "labStatus", "Waiting ...", "The status line...",
+                                {60, 4335, 7290, kClientHeight - 4335});
+
+    nameForAccessibility(window, c);
+    orderTabStops(window, c);
 
     // The designed values come from the control table, before the texts are measured.
     ControlBinding(window).setDesigned();

@@ -151,7 +151,9 @@ void WViewer::closeEvent(QCloseEvent* event)
 {
     if (m_modified &&
         DialogLayer::current().askYesNo(this, QStringLiteral("List modified..."),
-                                        QStringLiteral("Save the changes you have made to this list?"))) {
+                                        QStringLiteral("Save the changes you have made to this list?"),
+                                        // No would throw the edits away.
+                                        DialogLayer::Default::Yes)) {
         QString error;
         if (!save(&error)) {
             // The edits exist nowhere else: the viewer stays open so they can be saved elsewhere.

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <QtTest>
 #include <memory>
 
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void saveListUnwritableSettings();
     void unwritableDirsFile_data();
     void unwritableDirsFile();
+    void dropFromAFileManager_data();
+    void dropFromAFileManager();
 
 private:
     void start() { m_window = startQuorva(ProgramFolder(m_folder->path())); }
@@ -284,6 +288,7 @@ void TestDirectoryList::removeAll()
     QCOMPARE(m_dialogs->calls[0].kind, QStringLiteral("askYesNo"));
     QCOMPARE(m_dialogs->calls[0].title, QStringLiteral("Remove All..."));
     QCOMPARE(m_dialogs->calls[0].text, QStringLiteral("Remove all the directories?"));
+    QCOMPARE(m_dialogs->calls[0].defaultAnswer, DialogLayer::Default::No);
     QCOMPARE(itemTexts(list()), rowsAfter);
     QVERIFY(m_folder->exists(kDirs));
     QCOMPARE(m_folder->read(kDirs), fileAfter);
@@ -410,6 +415,94 @@ void TestDirectoryList::unwritableDirsFile()
 
     QCOMPARE(m_folder->exists("Settings"), withSettingsFolder);
     QCOMPARE(QFileInfo(m_folder->filePath(kDirs)).isDir(), withSettingsFolder);
+}
+
+void TestDirectoryList::dropFromAFileManager_data()
+{
+    // What is dragged: "dir:NAME" a folder below the test folder, "file:NAME" a file there, "url:..."
+    // any other link, "text:..." plain text without links. Rows are relative to the test folder.
+    QTest::addColumn<QStringList>("dragged");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("added");
+
+    QTest::newRow("a folder") << QStringList{"dir:Music"} << true << QStringList{"Music/"};
+    QTest::newRow("a folder named with its slash")
+        << QStringList{"dir:Music/"} << true << QStringList{"Music/"};
+    QTest::newRow("a file adds its folder")
+        << QStringList{"file:Music/a.mp3"} << true << QStringList{"Music/"};
+    QTest::newRow("two files of one folder, one row")
+        << QStringList{"file:Music/a.mp3", "file:Music/b.mp3"} << true << QStringList{"Music/"};
+    QTest::newRow("folders and files in their order")
+        << QStringList{"dir:Rock & Roll", "file:Music/a.mp3", "dir:Music"} << true
+        << QStringList{"Rock & Roll/", "Music/"};
+    QTest::newRow("a web link is refused")
+        << QStringList{"url:https://example.org/Music/"} << false << QStringList{};
+    QTest::newRow("a link into a remote share is refused")
+        << QStringList{"url:sftp://host/home/anna/Music/"} << false << QStringList{};
+    QTest::newRow("a path that does not exist is refused")
+        << QStringList{"dir:gone"} << false << QStringList{};
+    QTest::newRow("text is refused") << QStringList{"text:/home/anna/Music"} << false << QStringList{};
+    QTest::newRow("a folder beside a web link")
+        << QStringList{"url:https://example.org/", "dir:Music"} << true << QStringList{"Music/"};
+}
+
+void TestDirectoryList::dropFromAFileManager()
+{
+    QFETCH(QStringList, dragged);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, added);
+    m_folder->write("Music/a.mp3", "a");
+    m_folder->write("Music/b.mp3", "b");
+    m_folder->mkdir("Rock & Roll");
+    m_folder->write(kDirs, "/kept/\r\n");
+    start();
+    const QString statusBefore = status();
+
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& item : dragged) {
+        const QString what = item.section(':', 0, 0);
+        const QString rest = item.section(':', 1);
+        if (what == "dir" || what == "file")
+            urls << QUrl::fromLocalFile(m_folder->filePath(rest));
+        else if (what == "url")
+            urls << QUrl(rest);
+        else
+            data.setText(rest);
+    }
+    if (!urls.isEmpty())
+        data.setUrls(urls);
+    QStringList expected{"/kept/"};
+    for (const QString& row : added)
+        expected << m_folder->filePath(row);
+
+    // As a file manager offers it: copy, move or link; the list takes a copy.
+    QWidget* target = list()->viewport();
+    const QPoint at = target->rect().center();
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QCOMPARE(move.isAccepted(), accepted);
+    if (accepted) {
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QCOMPARE(move.dropAction(), Qt::CopyAction);
+    }
+    QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QCOMPARE(drop.isAccepted(), accepted);
+
+    QCOMPARE(itemTexts(list()), expected);
+    QVERIFY(m_dialogs->calls.isEmpty());
+    if (accepted) {
+        QCOMPARE(m_folder->read(kDirs), (expected.join("\r\n") + "\r\n").toUtf8());
+        QCOMPARE(status(), "Added directory to scan list: " + expected.last() + " ...");
+    } else {
+        QCOMPARE(m_folder->read(kDirs), QByteArray("/kept/\r\n"));
+        QCOMPARE(status(), statusBefore);
+    }
 }
 
 QTEST_MAIN(TestDirectoryList)

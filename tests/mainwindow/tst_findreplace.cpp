@@ -248,6 +248,7 @@ void TestFindReplace::removeAllAnsweredYes()
     QCOMPARE(m_dialogs->calls[0].kind, QString("askYesNo"));
     QCOMPARE(m_dialogs->calls[0].title, QString("Remove all..."));
     QCOMPARE(m_dialogs->calls[0].text, QString("Really remove all Find & Replace entries?"));
+    QCOMPARE(m_dialogs->calls[0].defaultAnswer, DialogLayer::Default::No);
     QCOMPARE(c().lvwFind->count(), 0);
     QCOMPARE(c().lvwReplace->count(), 0);
     QCOMPARE(count(), QString("0"));

@@ -136,6 +136,7 @@ void TestListCreation::abortThroughTheButton()
 
     QVERIFY2(during.startsWith("Creating list from"), qPrintable(during));
     QCOMPARE(m_dialogs->count("askYesNo"), 1);
+    QCOMPARE(m_dialogs->calls.last().defaultAnswer, DialogLayer::Default::No);
     QCOMPARE(m_dialogs->calls.last().title, QString("Aborted list creation..."));
     QCOMPARE(m_dialogs->calls.last().text, QString("Delete the partially created list?"));
     QCOMPARE(c.labStatus->text(), QString("List creation aborted by user..."));

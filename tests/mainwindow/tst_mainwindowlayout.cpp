@@ -125,6 +125,7 @@ QHash<QString, QWidget*> TestMainWindowLayout::controlsByName() const
         c.chkSortDescending,
         c.txtHeader,
         c.txtBody,
+        c.cmdPreview,
         c.lvwCodes,
         c.txtFooter,
         c.Label2,
@@ -214,7 +215,7 @@ void TestMainWindowLayout::controls_data()
          "Save the current theme to another directory using the save file browser", no, true},
         {"cmdDoList", "QPushButton", "Create List", "Create your list using the specified options!", no,
          true},
-        {"labStatus", "QLabel", "Waiting ...", "The status line...", no, true},
+        {"labStatus", "StatusLabel", "Waiting ...", "The status line...", no, true},
         {"txtOutputFile", "QLineEdit", "", "", no, true},
         {"cmdSaveList", "QPushButton", "Save List", "This is where your created list will be saved", no,
          true},
@@ -230,6 +231,8 @@ void TestMainWindowLayout::controls_data()
         {"chkSortDescending", "QCheckBox", "Descending", "Reverse the order", 0, true},
         {"txtHeader", "QPlainTextEdit", "", "", no, true},
         {"txtBody", "QPlainTextEdit", "", "", no, true},
+        {"cmdPreview", "QPushButton", "Preview",
+         "Show what Create List would write for the first files, while you type", no, true},
         {"lvwCodes", "QListWidget", "", "", no, true},
         {"txtFooter", "QPlainTextEdit", "", "", no, true},
         {"Label2", "QLabel", "Replace", "", no, true},
@@ -331,7 +334,7 @@ void TestMainWindowLayout::everyControlIsListed()
 {
     // Each pointer of MainControls is set, and each to a control of its own.
     const QHash<QString, QWidget*> byName = controlsByName();
-    QCOMPARE(byName.size(), 69);
+    QCOMPARE(byName.size(), 70);
     for (auto it = byName.cbegin(); it != byName.cend(); ++it)
         QVERIFY2(it.value()->window() == m_window.get(), qPrintable(it.key()));
 }
@@ -454,6 +457,8 @@ void TestMainWindowLayout::placesFollowTheDesign_data()
     QTest::newRow("lvwReplace") << "lvwReplace" << QRect(3750, 1515, 3165, 2010) << true;
     QTest::newRow("Frame1") << "Frame1" << QRect(4170, 495, 2700, 2970) << true;
     QTest::newRow("txtHelp") << "txtHelp" << QRect(90, 720, 6855, 2820) << true;
+    QTest::newRow("txtBody beside its button") << "txtBody" << QRect(105, 435, 5805, 1080) << true;
+    QTest::newRow("cmdPreview") << "cmdPreview" << QRect(5970, 435, 945, 330) << true;
 }
 
 void TestMainWindowLayout::placesFollowTheDesign()

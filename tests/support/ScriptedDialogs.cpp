@@ -20,9 +20,9 @@ int ScriptedDialogs::count(const QString& kind) const
     return n;
 }
 
-bool ScriptedDialogs::askYesNo(QWidget*, const QString& title, const QString& question)
+bool ScriptedDialogs::askYesNo(QWidget*, const QString& title, const QString& question, Default defaultAnswer)
 {
-    calls.append({"askYesNo", title, question, {}});
+    calls.append({"askYesNo", title, question, {}, defaultAnswer});
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 

@@ -14,6 +14,8 @@ public:
         QString title;
         QString text;  // the question, prompt or message; the start folder for pickers
         QString extra; // the default text of a prompt; the initial path of the save dialog
+        // askYesNo: the answer that Enter gives.
+        DialogLayer::Default defaultAnswer = DialogLayer::Default::No;
     };
 
     // Installs itself as the current layer for its lifetime.
@@ -26,7 +28,8 @@ public:
 
     int count(const QString& kind) const;
 
-    bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& question,
+                  Default defaultAnswer) override;
     QString promptText(QWidget* parent, const QString& prompt, const QString& title,
                        const QString& defaultText) override;
     QString pickFolder(QWidget* parent, const QString& title, const QString& startFolder) override;

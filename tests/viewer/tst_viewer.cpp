@@ -270,6 +270,8 @@ void TestViewer::closeModified()
     QCOMPARE(m_dialogs->calls.size(), 1);
     QCOMPARE(m_dialogs->calls[0].kind, QString("askYesNo"));
     QCOMPARE(m_dialogs->calls[0].title, QString("List modified..."));
+    // Enter keeps the edits: No would throw them away.
+    QCOMPARE(m_dialogs->calls[0].defaultAnswer, DialogLayer::Default::Yes);
     QCOMPARE(m_dialogs->calls[0].text, QString("Save the changes you have made to this list?"));
     QVERIFY(!WViewer::instance());
     if (after.isEmpty())
