@@ -3,10 +3,11 @@
 #include "ListRun.h"
 
 #include "listgen/DirectoryWalk.h"
+#include "listgen/ListText.h"
 #include "listgen/RunHost.h"
 #include "listgen/VarFormat.h"
+#include "listgen/WalkedRow.h"
 #include "settings/ReplacingFile.h"
-#include "settings/ThemeFile.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -15,7 +16,6 @@
 namespace {
 
 const QString kStatusNumberFormat = QStringLiteral("#,###,##0");
-const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 constexpr qsizetype kBufferSize = 1024 * 1024;
 
 } // namespace
@@ -97,6 +97,20 @@ void ListRun::folderNotRead(const QByteArray& path, int error)
     m_host.folderNotRead(folder, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+std::unique_ptr<RowFiles> ListRun::walkRow(int row, const QString& entry)
+{
+    auto walked = std::make_unique<WalkedRow>(entry, m_listing, [this] { return stopNow(); });
+    // The largest row folder is listed from what the count read, so a folder of a million names is
+    // read once.
+    if (m_kept && m_kept->row == row) {
+        walked->walk.useTopFolder(std::move(m_kept->read));
+        m_kept.reset();
+    }
+    walked->walk.setUnreadableFolderHandler(
+        [this](const QByteArray& path, int error) { folderNotRead(path, error); });
+    return walked;
+}
+
 void ListRun::run()
 {
     if (isRunning()) {
@@ -125,133 +139,81 @@ void ListRun::run()
     state->running = true;
     m_host.runStateChanged(true);
 
-    const int directoryCount = m_host.directoryCount();
-    QString currentDirectory = directoryCount > 0 ? m_host.directoryEntry(0) : QString();
-    m_host.setCurrentDirectory(currentDirectory);
+    // The pieces of the list are encoded into one buffer that goes to the file in large writes.
+    class FileSink final : public ListTextSink {
+    public:
+        FileSink(ListRun& run, State& state) : m_run(run), m_state(state) {}
+        void append(QStringView text) override
+        {
+            if (!m_run.m_writeError.isEmpty())
+                return;
+            QByteArray& buffer = m_state.buffer;
+            const qsizetype used = buffer.size();
+            buffer.resize(used + m_utf8.requiredSpace(text.size()));
+            char* end = m_utf8.appendToBuffer(buffer.data() + used, text);
+            buffer.truncate(end - buffer.constData());
+            if (buffer.size() >= kBufferSize)
+                flush();
+        }
+        void directoryChanged(const QString& directory) override
+        {
+            m_run.m_host.setCurrentDirectory(directory);
+        }
+        void rowListed(qsizetype files) override { m_run.m_filesListed.append(files); }
+        void flush()
+        {
+            if (!m_state.flush() && m_run.m_writeError.isEmpty())
+                m_run.m_writeError = m_state.output->errorString();
+        }
+
+    private:
+        ListRun& m_run;
+        State& m_state;
+        QStringEncoder m_utf8{QStringEncoder::Utf8};
+    };
+    m_filesListed.clear();
+    FileSink sink(*this, *state);
+    ListText text(m_host, m_expander, sink, m_errors, m_listing.recurse,
+                  [this](int row, const QString& entry) { return walkRow(row, entry); });
+    m_host.setCurrentDirectory(text.currentDirectory());
 
     // Leftovers of a run into this list that was killed are removed on the way. In a folder
     // that lets nobody create a file, a writable list is written in place, as it always was.
     state->output = std::make_unique<ReplacingFile>(state->outputName);
     if (!state->output->open(ReplacingFile::Leftovers::Remove, ReplacingFile::WhenRefused::WriteInPlace))
         m_writeError = state->output->errorString();
-    // Blocks are encoded into one buffer that goes to the file in large writes.
-    QByteArray& buffer = state->buffer;
-    buffer.reserve(kBufferSize);
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    auto flush = [&] {
-        if (!state->flush() && m_writeError.isEmpty())
-            m_writeError = state->output->errorString();
-    };
-    auto write = [&](QStringView block, bool lineEnd = true) {
-        if (!m_writeError.isEmpty())
-            return;
-        const qsizetype used = buffer.size();
-        buffer.resize(used + utf8.requiredSpace(block.size()) + kLineEnd.size());
-        char* end = utf8.appendToBuffer(buffer.data() + used, block);
-        if (lineEnd)
-            end = std::copy(kLineEnd.begin(), kLineEnd.end(), end);
-        buffer.truncate(end - buffer.constData());
-        if (buffer.size() >= kBufferSize)
-            flush();
-    };
+    state->buffer.reserve(kBufferSize);
 
-    if (m_host.insertHeader()) {
-        QString noFile;
-        write(m_expander.ProcessString(m_host.storedHeader(), noFile, 0, 0.0, currentDirectory, nullptr,
-                                       m_host.expansionOptions(), m_errors));
-    }
+    text.header();
 
-    m_filesListed.clear();
-    qint32 fileNumber = 0;
-    double totalSize = 0.0;
     bool lastProgressShown = false;
-    QString separator; // what goes before the next Body block
     auto progressLine = [&]() -> QString {
-        return QStringLiteral("Creating list from file ") + statusNumber.number(fileNumber) +
+        return QStringLiteral("Creating list from file ") + statusNumber.number(text.fileNumber()) +
                QLatin1Char('/') + totalText;
     };
-    for (int i = 0; i < directoryCount; ++i) {
-        const QString entry = m_host.directoryEntry(i);
-        currentDirectory = entry;
-        m_host.setCurrentDirectory(entry);
-        DirectoryWalk walk(entry, m_listing, [this] { return stopNow(); });
-        const qint32 filesBefore = fileNumber;
-        if (m_kept && m_kept->row == i) {
-            walk.useTopFolder(std::move(m_kept->read));
-            m_kept.reset();
-        }
-        walk.setUnreadableFolderHandler(
-            [this](const QByteArray& path, int error) { folderNotRead(path, error); });
-        while (walk.nextFolder()) {
-            const QByteArray& folderPath = walk.folderPath();
-            // In a walk the current directory is the folder holding the file; without one it
-            // stays the row as typed.
-            if (m_listing.recurse) {
-                currentDirectory = QString::fromUtf8(folderPath);
-                m_host.setCurrentDirectory(currentDirectory);
-            }
-            const QString relativeFolder = QString::fromUtf8(walk.relativeFolder());
-            const FolderEntries& files = walk.files();
-            for (qsizetype k = 0; k < files.size(); ++k) {
-                m_host.yieldToEvents();
-                // Only the shared state may be looked at here: the abort may have come from a
-                // window that has since gone.
-                if (state->aborted)
-                    return;
-                ++fileNumber;
-                const QByteArrayView name = files.name(k);
-                const qint64 size = files.item(k).size;
-                ExpansionFile file;
-                file.name = QString::fromUtf8(name);
-                file.nativePath = folderPath + name;
-                // The one statx of the listing serves the size, the date and the time.
-                if (size != FolderEntries::kUnmeasured) {
-                    file.length = size;
-                    file.modified = files.item(k).modified / 1000000;
-                    totalSize += double(size);
-                }
-                file.relativePath = relativeFolder.isEmpty() ? file.name : relativeFolder + file.name;
-                QString sFile = file.name;
-                const ExpansionOptions& options = m_host.expansionOptions();
-                const QString block =
-                    m_expander.ProcessString(m_host.bodyTemplate(), sFile, fileNumber, totalSize,
-                                             currentDirectory, &file, options, m_errors);
-                lastProgressShown = m_host.progressStatus() && m_host.progressDue();
-                if (lastProgressShown)
-                    m_host.progress(progressLine());
-                // With a separator, a block's line end waits: the separator stands in its place
-                // when another block follows.
-                if (!separator.isEmpty())
-                    write(separator, false);
-                separator = ThemeFile::decodeLineBreaks(options.separator, u"\r\n");
-                write(block, separator.isEmpty());
-            }
-        }
-        if (walk.stopped()) {
-            abort();
+    while (text.nextFile()) {
+        m_host.yieldToEvents();
+        // Only the shared state may be looked at here: the abort may have come from a
+        // window that has since gone.
+        if (state->aborted)
             return;
-        }
-        m_filesListed.append(fileNumber - filesBefore);
-        if (m_listing.recurse) {
-            // The footer sees the rows, as without a walk.
-            currentDirectory = entry;
-            m_host.setCurrentDirectory(entry);
-        }
+        text.body();
+        lastProgressShown = m_host.progressStatus() && m_host.progressDue();
+        if (lastProgressShown)
+            m_host.progress(progressLine());
     }
-    if (!separator.isEmpty())
-        write(QStringView());
+    if (text.stopped()) {
+        abort();
+        return;
+    }
 
     // The last per-file line is always shown, just before the closing line replaces it.
-    if (fileNumber > 0 && !lastProgressShown && m_host.progressStatus())
+    if (text.fileNumber() > 0 && !lastProgressShown && m_host.progressStatus())
         m_host.progress(progressLine());
 
-    if (m_host.insertFooter()) {
-        QString noFile;
-        write(m_expander.ProcessString(m_host.storedFooter(), noFile, fileNumber, totalSize, currentDirectory,
-                                       nullptr, m_host.expansionOptions(), m_errors));
-    }
+    text.footer();
 
-    flush();
+    sink.flush();
     if (state->output->isOpen() && !state->output->commit() && m_writeError.isEmpty())
         m_writeError = state->output->errorString();
     state->running = false;

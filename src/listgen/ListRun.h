@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+class RowFiles;
 class RunHost;
 
 class ListRun {
@@ -39,6 +40,7 @@ private:
     struct KeptFolder;
     bool stopNow() const;
     void folderNotRead(const QByteArray& path, int error);
+    std::unique_ptr<RowFiles> walkRow(int row, const QString& entry);
 
     RunHost& m_host;
     TagExpander m_expander;

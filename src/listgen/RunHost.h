@@ -2,15 +2,12 @@
 // What the list run needs from the window, and nothing more. The main window implements it;
 // tests and the command line implement it without widgets.
 
-#include "listgen/ExpansionOptions.h"
-#include "listgen/ListingOptions.h"
+#include "listgen/ListInputs.h"
 
 #include <QString>
 
-class RunHost {
+class RunHost : public ListInputs {
 public:
-    virtual ~RunHost() = default;
-
     // The status line, painted at once.
     virtual void status(const QString& text) = 0;
     // A per-file progress line. progressDue() tells whether one would be shown now (at most one
@@ -28,22 +25,11 @@ public:
     // Shows the finished list.
     virtual void viewList(const QString& path) = 0;
 
-    // Controls, read at the moment they are needed.
-    virtual int directoryCount() = 0;
-    virtual QString directoryEntry(int index) = 0;
+    // Controls of the run itself, read at the moment they are needed; those that make the list's
+    // text are ListInputs.
     virtual QString outputFile() = 0;
-    // The stored Header and Footer of the current theme, "¬" turned into CR LF, read whole.
-    virtual QString storedHeader() = 0;
-    virtual QString storedFooter() = 0;
-    virtual QString bodyTemplate() = 0; // line ends as CR LF
-    virtual bool insertHeader() = 0;
-    virtual bool insertFooter() = 0;
     virtual bool progressStatus() = 0;
     virtual bool viewCreatedList() = 0;
-    // Read afresh at every call; the reference holds until the next call.
-    virtual const ExpansionOptions& expansionOptions() = 0;
-    // How the rows are listed; read once, when counting begins, so the count is the run's.
-    virtual ListingOptions listingOptions() { return {}; }
 
     // Asked often while the run counts, reads and orders folders, where it does not yield:
     // true stops the run there as an abort does.

@@ -11,8 +11,10 @@
 #include "mainwindow/TabChange.h"
 #include "mainwindow/TagReferenceList.h"
 #include "mainwindow/ThemeController.h"
+#include "preview/WPreview.h"
 #include "settings/StoredTemplate.h"
 #include "viewer/WViewer.h"
+#include "widgets/EditSignals.h"
 #include "widgets/EditorText.h"
 
 #include <QApplication>
@@ -67,6 +69,29 @@ WMain::WMain(const ProgramFolder& folder, QWidget* parent)
     m_themes = new ThemeController(m_c, m_binding, m_folder, status, this);
     m_findReplace = new FindReplaceEditor(m_c, *m_themes, status, this);
     m_directories = new DirectoryListEditor(m_c, m_folder, status, this);
+
+    // The preview follows every edit that can change the list; what is typed into the
+    // find-and-replace boxes counts once it is added, and the help text never does.
+    connect(m_c.cmdPreview, &QPushButton::clicked, this, [this] { openPreview(); });
+    connectEveryEdit(this, {m_c.txtHelp, m_c.lvwCodes, m_c.txtFind, m_c.txtReplace, m_c.lvwDirectories}, this,
+                     [this] {
+                         if (m_preview)
+                             m_preview->scheduleUpdate();
+                     });
+    connectRowChanges(m_c.lvwDirectories, this, [this] {
+        if (m_preview)
+            m_preview->directoriesChanged();
+    });
+}
+
+WPreview& WMain::openPreview()
+{
+    if (!m_preview)
+        m_preview = new WPreview(listInputs(), this);
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
+    return *m_preview;
 }
 
 WMain::~WMain() = default;
@@ -128,6 +153,8 @@ void WMain::closeEvent(QCloseEvent* event)
     m_closing = true;
     if (m_c.cmdDoList->text() == QLatin1String("Abort"))
         AbortList();
+    if (m_preview)
+        m_preview->close();
     saveMainWindow(*this);
     event->accept();
     Q_EMIT closed();

@@ -18,6 +18,7 @@ class FindReplaceEditor;
 class TabChange;
 class TagReferenceList;
 class ThemeController;
+class WPreview;
 
 class WMain : public QWidget, private RunHost {
     Q_OBJECT
@@ -47,6 +48,17 @@ public:
     ThemeController& themes() { return *m_themes; }
     DirectoryListEditor& directories() { return *m_directories; }
     TagReferenceList& tagReference() { return *m_tagReference; }
+
+    // The run behind "Create List": its error counter and its clock.
+    ListRun& listRun() { return m_run; }
+
+    // The live preview of the list (the "Preview" button beside the Body template): made on first
+    // use, shown and brought to the front.
+    WPreview& openPreview();
+    // The preview, or nullptr before it is first opened.
+    WPreview* preview() const { return m_preview; }
+    // The values that make a list's text, read where the run reads them.
+    ListInputs& listInputs() { return *this; }
 
     // Everything tag expansion reads from the controls, at this moment.
     const ExpansionOptions& expansionOptions() override;
@@ -101,6 +113,7 @@ private:
     DirectoryListEditor* m_directories = nullptr;
     TagReferenceList* m_tagReference = nullptr;
     FindReplaceEditor* m_findReplace = nullptr;
+    WPreview* m_preview = nullptr;
     bool m_closing = false;
 };
 

@@ -1,0 +1,68 @@
+#pragma once
+// The first files of a list as a run would write them, for a preview that follows the templates
+// and options while they are edited. The text is made by the run's own ListText, so it cannot
+// differ from the list. Each directory-list row is listed once and only its first files are kept,
+// so a huge folder costs one listing and not one per keystroke; pictures are measured but shown
+// nowhere, and no file is written.
+
+#include "listgen/FileInfo.h"
+#include "listgen/FolderEntries.h"
+#include "listgen/ListInputs.h"
+#include "listgen/ListingOptions.h"
+#include "listgen/TagExpander.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class ListPreview {
+public:
+    static constexpr int kDefaultFiles = 20;
+
+    // dpiX and dpiY: the screen's logical resolution, at which metafiles are measured.
+    explicit ListPreview(int maxFiles = kDefaultFiles, double dpiX = 96.0, double dpiY = 96.0);
+
+    enum class Block { Header, File, Footer, Folder };
+    struct BlockErrors {
+        Block block;
+        QString name; // the file's path below its row's folder, or the folder that could not be read
+        qint32 errors;
+    };
+    struct Result {
+        QString text; // CR LF line ends, as the list file holds it
+        int files = 0;
+        bool moreFiles = false; // the directory list holds files beyond those shown
+        qint32 errors = 0;
+        QList<BlockErrors> blocksWithErrors; // in the order of the text
+    };
+
+    // The header, the Body blocks of the first files and the footer, from the inputs as they are now.
+    Result compose(ListInputs& inputs);
+
+    // The next compose lists the directory-list rows afresh.
+    void forgetListings() { m_rows.clear(); }
+
+    TagExpander& expander() { return m_expander; }
+    int maxFiles() const { return m_maxFiles; }
+
+    // The first files of one row, as its walk gave them, folder by folder; a folder that could not
+    // be read is kept in its place, without files.
+    struct RecordedFolder {
+        QByteArray path;
+        qsizetype rowFolderLength = 0;
+        FolderEntries files;
+        int unreadable = 0; // the errno of a folder that could not be read, else 0
+    };
+    using RecordedRow = QList<RecordedFolder>;
+
+private:
+    std::shared_ptr<const RecordedRow> recordedRow(const QString& entry);
+
+    int m_maxFiles;
+    FileInfo m_fileInfo;
+    TagExpander m_expander;
+    ListingOptions m_listing;
+    QHash<QString, std::shared_ptr<const RecordedRow>> m_rows;
+};

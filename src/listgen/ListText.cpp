@@ -1,0 +1,140 @@
+// The pieces of a list's text, in the order in which a run writes them.
+
+#include "ListText.h"
+
+#include "settings/ThemeFile.h"
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+} // namespace
+
+ListText::ListText(ListInputs& inputs, TagExpander& expander, ListTextSink& sink, qint32& errors, bool walked,
+                   RowLister rows)
+    : m_inputs(inputs), m_expander(expander), m_sink(sink), m_errors(errors), m_walked(walked),
+      m_rowLister(std::move(rows))
+{
+    // The number of rows is read once; the header sees the first row, the footer the last.
+    m_rowCount = m_inputs.directoryCount();
+    if (m_rowCount > 0)
+        m_currentDirectory = m_inputs.directoryEntry(0);
+}
+
+ListText::~ListText() = default;
+
+void ListText::appendBlock(const QString& block)
+{
+    m_sink.append(block);
+    m_sink.append(kLineEnd);
+}
+
+void ListText::setCurrentDirectory(const QString& directory)
+{
+    m_currentDirectory = directory;
+    m_sink.directoryChanged(directory);
+}
+
+void ListText::header()
+{
+    if (!m_inputs.insertHeader())
+        return;
+    QString noFile;
+    appendBlock(m_expander.ProcessString(m_inputs.storedHeader(), noFile, 0, 0.0, m_currentDirectory, nullptr,
+                                         m_inputs.expansionOptions(), m_errors));
+}
+
+bool ListText::nextFile()
+{
+    m_currentFile = -1;
+    if (m_stopped)
+        return false;
+    while (!m_row || m_nextFile >= m_row->files().size()) {
+        if (m_row) {
+            if (m_row->nextFolder()) {
+                m_folderPath = m_row->folderPath().toByteArray();
+                m_relativeFolder = QString::fromUtf8(m_row->relativeFolder());
+                m_nextFile = 0;
+                // In a walk the current directory is the folder holding the file; without one it
+                // stays the row as typed.
+                if (m_walked)
+                    setCurrentDirectory(QString::fromUtf8(m_folderPath));
+                continue;
+            }
+            if (m_row->stopped()) {
+                m_stopped = true;
+                return false;
+            }
+            m_sink.rowListed(m_fileNumber - m_filesBeforeRow);
+            // The footer sees the rows, as without a walk.
+            if (m_walked)
+                setCurrentDirectory(m_rowEntry);
+            m_row.reset();
+        }
+        if (m_nextRow >= m_rowCount)
+            return false;
+        // Each row is read when its turn comes.
+        const int row = m_nextRow++;
+        m_rowEntry = m_inputs.directoryEntry(row);
+        setCurrentDirectory(m_rowEntry);
+        m_row = m_rowLister(row, m_rowEntry);
+        m_nextFile = 0;
+        m_filesBeforeRow = m_fileNumber;
+        if (!m_row)
+            continue;
+        // No folder read yet: files() is empty, and the loop moves to the row's first folder.
+        m_nextFile = m_row->files().size();
+    }
+    m_currentFile = m_nextFile++;
+    return true;
+}
+
+QString ListText::relativePath() const
+{
+    if (!m_row || m_currentFile < 0)
+        return QString();
+    return m_relativeFolder + QString::fromUtf8(m_row->files().name(m_currentFile));
+}
+
+void ListText::body()
+{
+    if (!m_row || m_currentFile < 0)
+        return;
+    const FolderEntries& files = m_row->files();
+    const QByteArrayView name = files.name(m_currentFile);
+    const qint64 size = files.item(m_currentFile).size;
+    ++m_fileNumber;
+    ExpansionFile file;
+    file.name = QString::fromUtf8(name);
+    file.nativePath = m_folderPath + name;
+    // The one statx of the listing serves the size, the date and the time.
+    if (size != FolderEntries::kUnmeasured) {
+        file.length = size;
+        file.modified = files.item(m_currentFile).modified / 1000000;
+        m_totalSize += double(size);
+    }
+    file.relativePath = m_relativeFolder.isEmpty() ? file.name : m_relativeFolder + file.name;
+    QString sFile = file.name;
+    const ExpansionOptions& options = m_inputs.expansionOptions();
+    const QString block = m_expander.ProcessString(m_inputs.bodyTemplate(), sFile, m_fileNumber, m_totalSize,
+                                                   m_currentDirectory, &file, options, m_errors);
+    if (!m_separator.isEmpty())
+        m_sink.append(m_separator);
+    m_separator = ThemeFile::decodeLineBreaks(options.separator, u"\r\n");
+    m_sink.append(block);
+    if (m_separator.isEmpty())
+        m_sink.append(kLineEnd);
+}
+
+void ListText::footer()
+{
+    if (!m_separator.isEmpty()) {
+        m_sink.append(kLineEnd);
+        m_separator.clear();
+    }
+    if (!m_inputs.insertFooter())
+        return;
+    QString noFile;
+    appendBlock(m_expander.ProcessString(m_inputs.storedFooter(), noFile, m_fileNumber, m_totalSize,
+                                         m_currentDirectory, nullptr, m_inputs.expansionOptions(), m_errors));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// wPreview: the live preview of the list. It shows what "Create List" would write for the first
+// files of the directory list, with the tag errors of each block beside it, and follows every edit
+// of a template or an option: at most one update per interval, the last edit always shown. It
+// reads the values where the run reads them, and writes nothing.
+
+#include "listgen/ListPreview.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+class ListInputs;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+
+class WPreview : public QWidget {
+    Q_OBJECT
+public:
+    // The shortest time between two updates, in milliseconds.
+    static constexpr int kInterval = 150;
+
+    // inputs: the values of the window, read at every update; they must outlive the preview.
+    explicit WPreview(ListInputs& inputs, QWidget* parent = nullptr);
+
+    // Something the list is made of changed: the preview follows, now or within the interval.
+    // Nothing is done while the preview is hidden; showing it brings it up to date.
+    void scheduleUpdate();
+    // The directory list or the folders in it changed: they are listed again.
+    void directoriesChanged();
+    // Makes the preview now.
+    void updateNow();
+
+    const ListPreview::Result& result() const { return m_result; }
+    ListPreview& preview() { return m_preview; }
+    int updateCount() const { return m_updates; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showResult();
+
+    ListInputs& m_inputs;
+    ListPreview m_preview;
+    ListPreview::Result m_result;
+    QTimer m_due;
+    QElapsedTimer m_lastUpdate;
+    int m_updates = 0;
+
+    QLabel* labPreviewFiles = nullptr;
+    QPlainTextEdit* txtPreview = nullptr;
+    QLabel* labPreviewErrors = nullptr;
+    QListWidget* lvwPreviewErrors = nullptr;
+};
