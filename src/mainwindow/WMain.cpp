@@ -72,13 +72,16 @@ WMain::WMain(const ProgramFolder& folder, QWidget* parent)
 
     // The preview follows every edit that can change the list; what is typed into the
     // find-and-replace boxes counts once it is added, and the help text never does.
+    // The connections end with m_previewLink, before the controls go (a list being destroyed
+    // still reports its rows as removed).
     connect(m_c.cmdPreview, &QPushButton::clicked, this, [this] { openPreview(); });
-    connectEveryEdit(this, {m_c.txtHelp, m_c.lvwCodes, m_c.txtFind, m_c.txtReplace, m_c.lvwDirectories}, this,
-                     [this] {
+    m_previewLink = new QObject(this);
+    connectEveryEdit(this, {m_c.txtHelp, m_c.lvwCodes, m_c.txtFind, m_c.txtReplace, m_c.lvwDirectories},
+                     m_previewLink, [this] {
                          if (m_preview)
                              m_preview->scheduleUpdate();
                      });
-    connectRowChanges(m_c.lvwDirectories, this, [this] {
+    connectRowChanges(m_c.lvwDirectories, m_previewLink, [this] {
         if (m_preview)
             m_preview->directoriesChanged();
     });
@@ -94,7 +97,11 @@ WPreview& WMain::openPreview()
     return *m_preview;
 }
 
-WMain::~WMain() = default;
+WMain::~WMain()
+{
+    delete m_previewLink;
+    delete m_preview;
+}
 
 const QString& WMain::ThemeINI() const
 {

@@ -114,6 +114,7 @@ private:
     TagReferenceList* m_tagReference = nullptr;
     FindReplaceEditor* m_findReplace = nullptr;
     WPreview* m_preview = nullptr;
+    QObject* m_previewLink = nullptr; // the context of the connections that keep the preview up to date
     bool m_closing = false;
 };
 

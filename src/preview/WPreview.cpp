@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,9 +19,13 @@ namespace {
 
 // The window's first size, in average characters of its font: room for a line of a list and
 // the error panel beside it.
-constexpr int kWidthCharacters = 110;
-constexpr int kHeightLines = 28;
-constexpr int kErrorPanelCharacters = 32;
+constexpr int kWidthCharacters = 120;
+constexpr int kHeightLines = 30;
+constexpr int kErrorPanelCharacters = 24;
+// Pixels kept between the preview and the window it stands beside, and the narrowest preview
+// that is put beside it, in average characters.
+constexpr int kGap = 8;
+constexpr int kUsableCharacters = 48;
 
 QString errorCount(qint32 n)
 {
@@ -60,19 +66,26 @@ WPreview::WPreview(ListInputs& inputs, QWidget* parent)
     lvwPreviewErrors->setSelectionMode(QAbstractItemView::NoSelection);
     labPreviewErrors->setBuddy(lvwPreviewErrors);
 
-    auto* errors = new QVBoxLayout;
+    // The text and the errors beside it share the width; the user can move the line between them.
+    auto* errorPanel = new QWidget(this);
+    auto* errors = new QVBoxLayout(errorPanel);
+    errors->setContentsMargins(0, 0, 0, 0);
     errors->addWidget(labPreviewErrors);
     errors->addWidget(lvwPreviewErrors, 1);
     const int average = fontMetrics().averageCharWidth();
-    lvwPreviewErrors->setMinimumWidth(average * kErrorPanelCharacters);
-    auto* body = new QHBoxLayout;
-    body->addWidget(txtPreview, 1);
-    body->addLayout(errors);
+    m_split = new QSplitter(Qt::Horizontal, this);
+    m_split->setObjectName(QStringLiteral("splPreview"));
+    m_split->setChildrenCollapsible(false);
+    m_split->addWidget(txtPreview);
+    m_split->addWidget(errorPanel);
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 0);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(labPreviewFiles);
-    layout->addLayout(body, 1);
+    layout->addWidget(m_split, 1);
 
     resize(average * kWidthCharacters, fontMetrics().lineSpacing() * kHeightLines);
+    shareWidth();
 
     m_due.setSingleShot(true);
     connect(&m_due, &QTimer::timeout, this, &WPreview::updateNow);
@@ -94,8 +107,53 @@ void WPreview::directoriesChanged()
     scheduleUpdate();
 }
 
+void WPreview::placeBesideParent()
+{
+    // Beside the main window, on the side where the screen has more room, so that the templates
+    // stay in view while the preview follows them; in the middle of the screen when neither side
+    // has room for a useful preview.
+    const QWidget* main = parentWidget();
+    const QScreen* where = main ? main->screen() : screen();
+    if (!where)
+        return;
+    const QRect room = where->availableGeometry();
+    // Before the first show the window manager's frame is not known: a title bar is assumed.
+    QSize decoration = frameGeometry().size() - size();
+    if (decoration.isEmpty())
+        decoration = QSize(2 * kGap, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * kGap);
+    QSize outer = (size() + decoration).boundedTo(room.size());
+    QPoint at = room.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    if (main) {
+        const QRect beside = main->frameGeometry();
+        const int right = room.right() - beside.right() - kGap;
+        const int left = beside.left() - room.left() - kGap;
+        const int usable = fontMetrics().averageCharWidth() * kUsableCharacters;
+        if (std::max(left, right) >= usable) {
+            outer.setWidth(std::min(outer.width(), std::max(left, right)));
+            const int top = std::clamp(beside.top(), room.top(), room.bottom() + 1 - outer.height());
+            at = right >= left ? QPoint(beside.right() + 1 + kGap, top)
+                               : QPoint(beside.left() - kGap - outer.width(), top);
+        }
+    }
+    resize(outer - decoration);
+    move(at);
+    shareWidth();
+}
+
+void WPreview::shareWidth()
+{
+    // The list's lines get most of the width; the errors a column of their own.
+    const int width = m_split->width() > 0 ? m_split->width() : this->width();
+    const int errors = std::min(fontMetrics().averageCharWidth() * kErrorPanelCharacters, width * 3 / 10);
+    m_split->setSizes({width - errors, errors});
+}
+
 void WPreview::showEvent(QShowEvent* event)
 {
+    if (!m_placed) {
+        m_placed = true;
+        placeBesideParent();
+    }
     QWidget::showEvent(event);
     // The folders may have changed while the preview was not shown.
     m_preview.forgetListings();

@@ -14,6 +14,7 @@ class ListInputs;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QSplitter;
 
 class WPreview : public QWidget {
     Q_OBJECT
@@ -41,6 +42,8 @@ protected:
 
 private:
     void showResult();
+    void placeBesideParent();
+    void shareWidth();
 
     ListInputs& m_inputs;
     ListPreview m_preview;
@@ -48,9 +51,11 @@ private:
     QTimer m_due;
     QElapsedTimer m_lastUpdate;
     int m_updates = 0;
+    bool m_placed = false;
 
     QLabel* labPreviewFiles = nullptr;
     QPlainTextEdit* txtPreview = nullptr;
     QLabel* labPreviewErrors = nullptr;
     QListWidget* lvwPreviewErrors = nullptr;
+    QSplitter* m_split = nullptr;
 };
