@@ -7,6 +7,7 @@
 #include "listgen/FileInfo.h"
 #include "listgen/ListRun.h"
 #include "listgen/RunHost.h"
+#include "listgen/StatusText.h"
 #include "settings/TemporaryFiles.h"
 #include "settings/ThemeFile.h"
 #include "version/Version.h"
@@ -77,7 +78,7 @@ public:
 
     void status(const QString& text) override
     {
-        m_lastStatus = text;
+        m_lastStatus = displayCaption(text); // as the status line shows it
         // The closing line, which follows the end of the run, is printed once on its own line.
         if (!m_finished)
             showProgress(text);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -43,28 +44,48 @@ void DialogLayer::install(DialogLayer* layer)
     installedLayer = layer;
 }
 
+std::unique_ptr<QMessageBox> QtDialogs::messageBox(QWidget* parent, int icon, const QString& title,
+                                                   const QString& text, int buttons)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Icon(icon), title, text,
+                                             QMessageBox::StandardButtons(buttons), parent);
+    // The texts carry paths and names; none of them is markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+std::unique_ptr<QInputDialog> QtDialogs::textPrompt(QWidget* parent, const QString& prompt,
+                                                    const QString& title, const QString& defaultText)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setObjectName(QStringLiteral("promptText"));
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(prompt);
+    dialog->setTextValue(defaultText);
+    dialog->setInputMode(QInputDialog::TextInput);
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    // The dialog's layout takes its size from its contents, so the entry box itself is widened.
+    if (auto* edit = dialog->findChild<QLineEdit*>())
+        edit->setMinimumWidth(promptWidth(edit, defaultText));
+    return dialog;
+}
+
 bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& question,
                          Default defaultAnswer)
 {
-    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(defaultAnswer == Default::Yes ? QMessageBox::Yes : QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    const std::unique_ptr<QMessageBox> box =
+        messageBox(parent, QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(defaultAnswer == Default::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box->exec() == QMessageBox::Yes;
 }
 
 QString QtDialogs::promptText(QWidget* parent, const QString& prompt, const QString& title,
                               const QString& defaultText)
 {
-    QInputDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("promptText"));
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(defaultText);
-    dialog.setInputMode(QInputDialog::TextInput);
-    // The dialog's layout takes its size from its contents, so the entry box itself is widened.
-    if (auto* edit = dialog.findChild<QLineEdit*>())
-        edit->setMinimumWidth(promptWidth(edit, defaultText));
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    const std::unique_ptr<QInputDialog> dialog = textPrompt(parent, prompt, title, defaultText);
+    return dialog->exec() == QDialog::Accepted ? dialog->textValue() : QString();
 }
 
 QString QtDialogs::pickFolder(QWidget* parent, const QString& title, const QString& startFolder)
@@ -84,10 +105,10 @@ QString QtDialogs::pickSaveFile(QWidget* parent, const QString& title, const QSt
 
 void QtDialogs::inform(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::information(parent, title, text);
+    messageBox(parent, QMessageBox::Information, title, text, QMessageBox::Ok)->exec();
 }
 
 void QtDialogs::warn(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::warning(parent, title, text);
+    messageBox(parent, QMessageBox::Warning, title, text, QMessageBox::Ok)->exec();
 }

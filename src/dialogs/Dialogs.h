@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QInputDialog;
+class QMessageBox;
 class QWidget;
 
 class DialogLayer {
@@ -48,4 +52,11 @@ public:
                          const QString& initialPath) override;
     void inform(QWidget* parent, const QString& title, const QString& text) override;
     void warn(QWidget* parent, const QString& title, const QString& text) override;
+
+    // The boxes as they are shown, before they run: every text in them is plain text (a path
+    // like "<h1>big.bmp" shows as it is). icon is a QMessageBox::Icon, buttons its StandardButtons.
+    static std::unique_ptr<QMessageBox> messageBox(QWidget* parent, int icon, const QString& title,
+                                                   const QString& text, int buttons);
+    static std::unique_ptr<QInputDialog> textPrompt(QWidget* parent, const QString& prompt,
+                                                    const QString& title, const QString& defaultText);
 };

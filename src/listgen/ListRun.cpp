@@ -5,6 +5,7 @@
 #include "listgen/DirectoryWalk.h"
 #include "listgen/ListText.h"
 #include "listgen/RunHost.h"
+#include "listgen/StatusText.h"
 #include "listgen/VarFormat.h"
 #include "listgen/WalkedRow.h"
 #include "settings/ReplacingFile.h"
@@ -219,14 +220,14 @@ void ListRun::run()
     state->running = false;
     m_host.runStateChanged(false);
     if (!m_writeError.isEmpty()) {
-        m_host.status(QStringLiteral("The list could not be written to ") + state->outputName +
-                      QStringLiteral(" (") + m_writeError + QStringLiteral(")."));
+        m_host.status(QStringLiteral("The list could not be written to ") + forStatus(state->outputName) +
+                      QStringLiteral(" (") + forStatus(m_writeError) + QStringLiteral(")."));
         return;
     }
     QString closing = QStringLiteral("List created, with ") + QString::number(m_errors) +
                       QStringLiteral(" error(s) encountered...");
     if (m_foldersNotRead > 0) {
-        closing += QStringLiteral(" Could not read ") + m_firstFolderNotRead;
+        closing += QStringLiteral(" Could not read ") + forStatus(m_firstFolderNotRead);
         if (m_foldersNotRead > 1)
             closing += QStringLiteral(" and ") + QString::number(m_foldersNotRead - 1) +
                        QStringLiteral(" more folder(s)");
@@ -259,6 +260,7 @@ void ListRun::abort()
     // No: the partial list, with every block written so far, takes the list's name.
     state->flush();
     if (state->output->isOpen() && !state->output->commit())
-        m_host.status(QStringLiteral("The partial list could not be kept at ") + state->outputName +
-                      QStringLiteral(" (") + state->output->errorString() + QStringLiteral(")."));
+        m_host.status(QStringLiteral("The partial list could not be kept at ") +
+                      forStatus(state->outputName) + QStringLiteral(" (") +
+                      forStatus(state->output->errorString()) + QStringLiteral(")."));
 }

@@ -8,7 +8,7 @@
 
 class RunHost : public ListInputs {
 public:
-    // The status line, painted at once.
+    // The status line, painted at once. The text follows the "&&" convention (StatusText.h).
     virtual void status(const QString& text) = 0;
     // A per-file progress line. progressDue() tells whether one would be shown now (at most one
     // per screen frame is seen), so the run formats only the lines that are shown.

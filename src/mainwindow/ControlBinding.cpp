@@ -3,6 +3,7 @@
 #include "ControlBinding.h"
 
 #include "settings/IniFile.h"
+#include "settings/NumberText.h"
 #include "widgets/ItemTexts.h"
 
 #include <QCheckBox>
@@ -79,7 +80,8 @@ void ControlBinding::setText(const ControlRow& row, const QString& text) const
     switch (row.kind) {
     case ControlKind::CheckBox: {
         static constexpr Qt::CheckState states[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
-        static_cast<QCheckBox*>(w)->setCheckState(states[qBound(0, text.toInt(), 2)]);
+        const qint64 state = DecimalNumber::leading(text).roundedHalfEven(0, 2).value_or(0);
+        static_cast<QCheckBox*>(w)->setCheckState(states[state]);
         break;
     }
     case ControlKind::TextBox:

@@ -2,7 +2,7 @@
 
 #include "DirectoryListEditor.h"
 
-#include "mainwindow/StatusText.h"
+#include "listgen/StatusText.h"
 
 #include "dialogs/Dialogs.h"
 #include "mainwindow/MainControls.h"

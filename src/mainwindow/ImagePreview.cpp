@@ -3,6 +3,7 @@
 #include "ImagePreview.h"
 
 #include "dialogs/Dialogs.h"
+#include "widgets/PlainText.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -21,6 +22,7 @@ ImagePreview::ImagePreview(QWidget* parent) : QLabel(parent)
     setFrameShape(QFrame::Box);
     setLineWidth(1);
     setScaledContents(true);
+    setTextFormat(Qt::PlainText);
     setToolTip(QStringLiteral("Image Preview"));
 
     m_frameTimer.setSingleShot(true);
@@ -60,6 +62,12 @@ void ImagePreview::flush()
 {
     if (isVisible())
         showPending();
+}
+
+bool ImagePreview::event(QEvent* event)
+{
+    // The tooltip is the picture's path, shown as the plain text it is.
+    return showToolTipAsPlainText(this, event) || QLabel::event(event);
 }
 
 void ImagePreview::showEvent(QShowEvent* event)

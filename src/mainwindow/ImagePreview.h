@@ -27,6 +27,7 @@ Q_SIGNALS:
     void doubleClicked();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

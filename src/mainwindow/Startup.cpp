@@ -8,13 +8,13 @@
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "settings/NumberText.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Twips.h"
 #include "version/Version.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -49,18 +49,14 @@ QString caption()
            QString::number(kQuorvaVersionMinor) + QStringLiteral(" - Alpha release.");
 }
 
-// A whole stored text read as a number: "." as the decimal point, or the user's own.
+// A whole stored text read as a number, the same in every locale.
 std::optional<double> wholeNumber(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    bool ok = false;
-    double value = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok) {
-        QLocale user = QLocale::system();
-        user.setNumberOptions(QLocale::RejectGroupSeparator);
-        value = user.toDouble(trimmed, &ok);
-    }
-    if (!ok || !std::isfinite(value))
+    const std::optional<DecimalNumber> number = DecimalNumber::whole(text);
+    if (!number)
+        return std::nullopt;
+    const double value = number->toDouble();
+    if (!std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -162,13 +158,10 @@ void centreFrame(WMain& window, const Placement& placement)
 
 void selectTab(QTabWidget* tabs, const QString& stored)
 {
-    int index = 0;
-    if (const std::optional<double> value = wholeNumber(stored)) {
-        const double rounded = std::nearbyint(*value);
-        if (rounded >= 0.0 && rounded < tabs->count())
-            index = int(rounded);
-    }
-    tabs->setCurrentIndex(index);
+    std::optional<qint64> index;
+    if (const std::optional<DecimalNumber> number = DecimalNumber::whole(stored))
+        index = number->roundedHalfEven(0, tabs->count() - 1);
+    tabs->setCurrentIndex(int(index.value_or(0)));
 }
 
 } // namespace

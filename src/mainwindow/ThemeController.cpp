@@ -6,8 +6,8 @@
 #include "widgets/EditorText.h"
 
 #include "dialogs/Dialogs.h"
+#include "listgen/StatusText.h"
 #include "mainwindow/MainControls.h"
-#include "mainwindow/StatusText.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 #include "widgets/ItemTexts.h"

@@ -3,11 +3,11 @@
 #include "WMain.h"
 
 #include "dialogs/Dialogs.h"
+#include "listgen/StatusText.h"
 #include "mainwindow/DirectoryListEditor.h"
 #include "mainwindow/FindReplaceEditor.h"
 #include "mainwindow/ImagePreview.h"
 #include "mainwindow/Startup.h"
-#include "mainwindow/StatusText.h"
 #include "mainwindow/TabChange.h"
 #include "mainwindow/TagReferenceList.h"
 #include "mainwindow/ThemeController.h"

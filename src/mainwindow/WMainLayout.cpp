@@ -85,6 +85,8 @@ public:
                   Qt::Alignment horizontal = Qt::AlignLeft)
     {
         auto* label = named(new QLabel(QString::fromUtf8(caption), parent), name, "");
+        // Labels show texts as they stand: the status line carries folder, file and theme names.
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(horizontal | Qt::AlignVCenter);
         return place(label, design);
     }

@@ -2,6 +2,8 @@
 
 #include "StatusLabel.h"
 
+#include "widgets/PlainText.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
@@ -23,7 +25,8 @@ QString StatusLabel::shownText() const
 bool StatusLabel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && isElided()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        // The whole line, names in it included, as the plain text it is.
+        showPlainTextToolTip(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
         return true;
     }
     return QLabel::event(event);

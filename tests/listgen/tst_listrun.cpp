@@ -3,6 +3,7 @@
 
 #include "listgen/ListRun.h"
 #include "listgen/RunHost.h"
+#include "listgen/StatusText.h"
 
 #include "listgen/ControlValues.h"
 #include "settings/IniFile.h"
@@ -339,6 +340,7 @@ void TestListRun::unwritableOutput_data()
     QTest::newRow("missing folder") << "/nonexistent-folder/list.txt";
     QTest::newRow("full disk") << "/dev/full";
     QTest::newRow("no name") << "";
+    QTest::newRow("ampersands in the path") << "/nonexistent-R&&B & Soul/list.txt";
 }
 
 void TestListRun::unwritableOutput()
@@ -349,8 +351,9 @@ void TestListRun::unwritableOutput()
     ListRun run(m_host, m_info);
     run.run();
     QVERIFY(!run.writeError().isEmpty());
-    QVERIFY2(m_host.statuses.last().startsWith("The list could not be written to " + path),
-             qPrintable(m_host.statuses.last()));
+    // Status texts write a displayed "&" as "&&": the line shows the path exactly as it is.
+    const QString shown = displayCaption(m_host.statuses.last());
+    QVERIFY2(shown.startsWith("The list could not be written to " + path + " ("), qPrintable(shown));
     QVERIFY(!m_host.statuses.last().contains("List created"));
     QVERIFY(m_host.viewed.isEmpty());
     QCOMPARE(m_host.runStates, (QStringList{"Abort", "Create List"}));

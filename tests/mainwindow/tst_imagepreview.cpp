@@ -4,12 +4,20 @@
 #include "mainwindow/ImagePreview.h"
 #include "support/PictureBytes.h"
 
+#include "dialogs/Dialogs.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ShownText.h"
 #include "support/TestFolder.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QHelpEvent>
 #include <QImage>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -30,6 +38,7 @@ private Q_SLOTS:
     void tooltipFollowsPictures();
     void doubleClickReportsTooltip_data();
     void doubleClickReportsTooltip();
+    void pathLikeMarkupShownAsItIs();
     void hiddenPreviewDecodesWhenShown();
     void decodesAtItsOwnSize();
     void topDownBitmapIsShownUpright();
@@ -97,6 +106,33 @@ void TestImagePreview::doubleClickReportsTooltip()
     QCOMPARE(dialogs.calls[0].kind, QString("inform"));
     QCOMPARE(dialogs.calls[0].title, QString("Quorva"));
     QCOMPARE(dialogs.calls[0].text, afterPicture ? path : QString("Image Preview"));
+}
+
+// A picture named like markup: its path shows as it is in the tooltip and in the box that the
+// double-click opens, never as a heading.
+void TestImagePreview::pathLikeMarkupShownAsItIs()
+{
+    const QString path = picture("<h1>big.bmp", Qt::blue);
+    m_preview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_preview));
+    m_preview->pictureMeasured(path, path.toUtf8());
+
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), m_preview->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(m_preview, &help);
+    QTRY_VERIFY(shownToolTip());
+    QCOMPARE(shownText(shownToolTip()).trimmed(), path);
+    QToolTip::hideText();
+
+    const std::unique_ptr<QMessageBox> box =
+        QtDialogs::messageBox(m_preview, QMessageBox::Information, "Quorva", path, QMessageBox::Ok);
+    const QLabel* text = box->findChild<QLabel*>("qt_msgbox_label");
+    QVERIFY(text);
+    QCOMPARE(shownText(text), path);
+
+    const std::unique_ptr<QInputDialog> prompt = QtDialogs::textPrompt(m_preview, path, "Edit...", "");
+    const QList<QLabel*> labels = prompt->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(shownText(labels[0]), path);
 }
 
 void TestImagePreview::hiddenPreviewDecodesWhenShown()

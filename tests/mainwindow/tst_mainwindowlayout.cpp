@@ -1,9 +1,9 @@
 // Tests of the main window's controls: names, kinds, captions, defaults, tooltips, states and
 // a layout in which every text is whole.
 
+#include "listgen/StatusText.h"
 #include "mainwindow/ImagePreview.h"
 #include "mainwindow/MainControls.h"
-#include "mainwindow/StatusText.h"
 #include "mainwindow/TabChange.h"
 #include "settings/ProgramFolder.h"
 

@@ -2,8 +2,8 @@
 // Help tab is current and dropped when it is left.
 
 #include "listgen/ControlTable.h"
+#include "listgen/StatusText.h"
 #include "mainwindow/MainControls.h"
-#include "mainwindow/StatusText.h"
 #include "mainwindow/TabChange.h"
 #include "support/TestFolder.h"
 

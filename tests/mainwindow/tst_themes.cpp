@@ -6,10 +6,14 @@
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ShownText.h"
 #include "support/TestFolder.h"
 #include "widgets/ItemTexts.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -58,6 +62,7 @@ private Q_SLOTS:
     void savesWithNoThemeCurrent();
     void failedSaveShownOnce();
     void createTheme();
+    void titleLikeMarkupShownAsItIs();
     void refusedTitles_data();
     void refusedTitles();
     void createThemeThatCannotBeWritten();
@@ -365,6 +370,28 @@ void TestThemes::failedSaveShownOnce()
     QVERIFY(QDir().rename(themes, away));
     c().txtBody->setPlainText("abcd");
     QCOMPARE(c().labStatus->text(), failure);
+}
+
+// A title that looks like markup is a name like any other: the status line shows it as typed and
+// loads nothing (no red italics, no picture read from the working folder).
+void TestThemes::titleLikeMarkupShownAsItIs()
+{
+    // Long enough that the line is cut and shows the whole text as its tooltip.
+    const QString title = "<i><font color=red>x<img src=p.png> & R&&B " + QString(120, 'w');
+    m_dialogs->textAnswers.enqueue(title);
+    QTest::mouseClick(c().cmdThemeNew, Qt::LeftButton);
+    QCOMPARE(m_window->ThemeINI(), m_folder->filePath("Themes/" + title + ".txt"));
+    const QString status = "New " + title + " theme created and loaded...";
+    QCOMPARE(shownText(c().labStatus), status);
+    QCOMPARE(c().labStatus->textFormat(), Qt::PlainText);
+
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), c().labStatus->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(c().labStatus, &help);
+    QTRY_VERIFY(shownToolTip());
+    QCOMPARE(shownText(shownToolTip()).trimmed(), status);
+    QToolTip::hideText();
 }
 
 void TestThemes::createTheme()
