@@ -3,10 +3,10 @@
 
 #include "listgen/Escaping.h"
 #include "listgen/ListingOptions.h"
+#include "listgen/StatusText.h"
 #include "mainwindow/ControlBinding.h"
 #include "mainwindow/ImagePreview.h"
 #include "mainwindow/MainControls.h"
-#include "mainwindow/StatusText.h"
 #include "widgets/StatusLabel.h"
 
 #include <QCheckBox>

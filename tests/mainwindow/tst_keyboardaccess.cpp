@@ -8,6 +8,7 @@
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ShownText.h"
 #include "support/TestFolder.h"
 #include "widgets/StatusLabel.h"
 
@@ -319,7 +320,8 @@ void TestKeyboardAccess::longStatusElidedWithTheWholeTextAsTooltip()
     const QPoint at = status->rect().center();
     QHelpEvent hover(QEvent::ToolTip, at, status->mapToGlobal(at));
     QCoreApplication::sendEvent(status, &hover);
-    QTRY_COMPARE(QToolTip::text(), whole);
+    QTRY_VERIFY(shownToolTip());
+    QCOMPARE(shownText(shownToolTip()).trimmed(), whole);
     QToolTip::hideText();
 
     // A short text again: shown whole, with the label's own tooltip.

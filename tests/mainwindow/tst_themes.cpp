@@ -12,13 +12,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QHelpEvent>
-#include <QToolTip>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
