@@ -45,17 +45,26 @@ measure() {
 }
 
 # compare TITLE RECURSE DIR FIND-ARGUMENTS...
+# Five rounds, find and quorva one after the other in each; the best of each is the figure
+# least disturbed by whatever else the machine does.
 compare() {
     local title="$1" recurse="$2" dir="$3"
     shift 3
     find "$dir" "$@" >/dev/null # warm the directory cache for both
-    for round in 1 2 3; do
+    local best_f=999999 best_q=999999 mem_f=0 mem_q=0
+    for round in 1 2 3 4 5; do
         read -r ft fm < <(measure find "$dir" "$@")
         read -r qt qm < <(measure "$program" --create-list --quiet --dir "$dir/" --output "$work/list.txt" \
             --option chkInsertHeader=0 --option chkInsertFooter=0 --option "chkRecurseDirectories=$recurse")
-        printf '%s: find %.2f s %d MiB | quorva %.2f s %d MiB | ratio %.2f\n' "$title" "$ft" $((fm / 1024)) \
+        printf '  round %d: find %.2f s %d MiB | quorva %.2f s %d MiB | ratio %.2f\n' "$round" "$ft" $((fm / 1024)) \
             "$qt" $((qm / 1024)) "$(echo "$qt / $ft" | bc -l)"
+        best_f=$(echo "if ($ft < $best_f) $ft else $best_f" | bc -l)
+        best_q=$(echo "if ($qt < $best_q) $qt else $best_q" | bc -l)
+        ((fm > mem_f)) && mem_f=$fm
+        ((qm > mem_q)) && mem_q=$qm
     done
+    printf '%s: best find %.2f s, best quorva %.2f s, ratio %.2f; peak memory find %d MiB, quorva %d MiB\n' \
+        "$title" "$best_f" "$best_q" "$(echo "$best_q / $best_f" | bc -l)" $((mem_f / 1024)) $((mem_q / 1024))
     echo "  list: $(wc -l <"$work/list.txt") lines, first: $(head -1 "$work/list.txt" | tr -d '\r')"
 }
 

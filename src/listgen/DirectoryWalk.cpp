@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -88,6 +90,70 @@ void measureRange(int folder, FolderEntries& files, qsizetype from, qsizetype to
 
 } // namespace
 
+// Measures kept folders on a few threads while the count reads on.
+class DirectoryWalk::MeasurePool {
+public:
+    ~MeasurePool() { finish(true); }
+
+    void submit(WalkCache::Folder* folder)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_threads.empty())
+                for (unsigned t = 0; t + 1 < kMeasureThreads; ++t)
+                    m_threads.emplace_back([this] { work(); });
+            m_jobs.push_back(folder);
+        }
+        m_wake.notify_one();
+    }
+    // Waits for the folders handed over; with cancel, those not begun are left unmeasured.
+    void finish(bool cancel)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closing = true;
+            if (cancel) {
+                m_cancel = true;
+                m_jobs.clear();
+            }
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            WalkCache::Folder* folder;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return !m_jobs.empty() || m_closing; });
+                if (m_jobs.empty())
+                    return;
+                folder = m_jobs.front();
+                m_jobs.pop_front();
+            }
+            const int fd = openFolder(folder->path, true);
+            if (fd < 0)
+                continue; // the walk measures it, or finds it unreadable
+            FolderEntries& files = folder->read.files;
+            measureRange(fd, files, 0, files.size(), m_cancel);
+            folder->read.measured = !m_cancel.load();
+            ::close(fd);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<WalkCache::Folder*> m_jobs;
+    std::vector<std::thread> m_threads;
+    std::atomic<bool> m_cancel = false;
+    bool m_closing = false;
+};
+
 struct DirectoryWalk::Level {
     FolderEntries folders; // in walking order
     qsizetype next = 0;
@@ -130,10 +196,13 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
 
     bool ok = true;
     int readError = 0;
-    if (top && m_given) {
-        std::swap(m_read, *m_given);
-        m_given.reset();
+    // Names are kept while counting only where the count keeps the folder for the walk.
+    const bool keeping = mode == Mode::Count && m_keep && *m_budget > 0;
+    if (m_cache && !m_cache->folders.empty() && m_cache->folders.front().path == m_path) {
+        std::swap(m_read, m_cache->folders.front().read);
+        m_cache->folders.pop_front();
     } else {
+        m_read.measured = false;
         // One buffer for every folder of the walk; a large one reads a big folder in few calls.
         static thread_local std::unique_ptr<char[]> buffer(new char[kDirentBuffer]);
         qsizetype seen = 0;
@@ -161,7 +230,7 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
                 // A list being written beside the listed files is not one of them.
                 else if (kind == Kind::File && m_pattern.matches(view) &&
                          !TemporaryFiles::isTemporaryName(view)) {
-                    if (mode == Mode::Count && !top)
+                    if (mode == Mode::Count && !keeping)
                         ++*counted;
                     else
                         files.add(view);
@@ -172,9 +241,8 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         }
     }
     if (mode == Mode::Count) {
-        if (top)
-            *counted += files.size();
-    } else if (ok && !m_stopped) {
+        *counted += files.size();
+    } else if (ok && !m_stopped && !m_read.measured) {
         const qsizetype n = files.size();
         std::atomic<bool> cancel = false;
         if (n >= kThreadedMeasure) {
@@ -194,9 +262,10 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         } else {
             measureRange(folder, files, 0, n, cancel);
         }
-        if (!m_stopped && !files.sort(m_options.order, m_options.descending, [this] { return shouldStop(); }))
-            m_stopped = true;
     }
+    if (mode == Mode::List && ok && !m_stopped &&
+        !files.sort(m_options.order, m_options.descending, [this] { return shouldStop(); }))
+        m_stopped = true;
     ::close(folder);
     if (!ok) {
         if (!top && m_onUnreadable && mode == Mode::List)
@@ -220,6 +289,20 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         std::swap(level.folders, subfolders);
         level.pathLength = m_path.size();
         m_levels.push_back(std::move(level));
+    }
+    if (keeping) {
+        WalkCache::Folder kept{m_path, {}};
+        kept.read.files = std::move(files);
+        if (m_options.recurse && !m_levels.empty() && m_levels.back().pathLength == m_path.size())
+            kept.read.folders = m_levels.back().folders;
+        const qint64 cost = qint64(kept.read.files.memoryBytes() + kept.read.folders.memoryBytes());
+        if (cost <= *m_budget) {
+            *m_budget -= cost;
+            m_keep->folders.push_back(std::move(kept));
+            WalkCache::Folder& folder = m_keep->folders.back();
+            if (m_pool && !folder.read.files.isEmpty() && folder.read.files.size() < kThreadedMeasure)
+                m_pool->submit(&folder);
+        }
     }
     return true;
 }
@@ -251,19 +334,16 @@ bool DirectoryWalk::nextFolder()
     return false;
 }
 
-qint64 DirectoryWalk::count(std::unique_ptr<FolderRead>* keepTop)
+qint64 DirectoryWalk::count(WalkCache* keep, qint64* budget)
 {
     qint64 counted = 0;
     if (!m_valid)
         return 0;
-    if (enter(true, Mode::Count, &counted) && keepTop) {
-        auto kept = std::make_unique<FolderRead>();
-        kept->files = std::move(m_read.files);
-        if (!m_levels.empty())
-            kept->folders = m_levels.front().folders;
-        *keepTop = std::move(kept);
-    }
-    // The top folder's subfolders were taken into a level; read them below without keeping names.
+    m_keep = keep && budget ? keep : nullptr;
+    m_budget = budget;
+    MeasurePool pool;
+    m_pool = m_keep ? &pool : nullptr;
+    enter(true, Mode::Count, &counted);
     while (!m_levels.empty() && !m_stopped) {
         Level& level = m_levels.back();
         if (level.next == level.folders.size()) {
@@ -276,5 +356,9 @@ qint64 DirectoryWalk::count(std::unique_ptr<FolderRead>* keepTop)
         m_path.append('/');
         enter(false, Mode::Count, &counted);
     }
+    pool.finish(m_stopped);
+    m_pool = nullptr;
+    m_keep = nullptr;
+    m_budget = nullptr;
     return counted;
 }

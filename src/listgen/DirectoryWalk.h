@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,19 @@
 struct FolderRead {
     FolderEntries files;
     FolderEntries folders;
+    bool measured = false; // the files' sizes and times are in
+};
+
+// What a count read, kept for the walk that follows, so that it reads no folder twice: folders
+// in the order the walk visits them, their files not ordered yet. The count has a few threads
+// measure the files of small folders while it reads on (a large folder is measured by the walk,
+// a few threads to the folder).
+struct WalkCache {
+    struct Folder {
+        QByteArray path;
+        FolderRead read;
+    };
+    std::deque<Folder> folders;
 };
 
 class DirectoryWalk {
@@ -34,8 +48,8 @@ public:
     {
         m_onUnreadable = std::move(handler);
     }
-    // Hands over the row's own folder as an earlier count read it, so it is not read again.
-    void useTopFolder(std::unique_ptr<FolderRead> read) { m_given = std::move(read); }
+    // Hands over what an earlier count of the same row with the same options kept.
+    void useCache(std::unique_ptr<WalkCache> cache) { m_cache = std::move(cache); }
 
     // Moves to the next folder that has files to list, measured and in order. False at the end,
     // or when stop() asked the walk to end (stopped() then says so).
@@ -47,14 +61,16 @@ public:
     // The part of folderPath() below the row's folder ("" at the top, then "sub/", "sub/deeper/").
     QByteArrayView relativeFolder() const { return QByteArrayView(m_path).sliced(m_rowFolderLength); }
 
-    // The number of files the whole walk gives, without measuring or ordering anything. When
-    // keepTop is given, it receives the row's own folder as read, for useTopFolder.
-    qint64 count(std::unique_ptr<FolderRead>* keepTop = nullptr);
+    // The number of files the whole walk gives, without measuring or ordering anything. When keep
+    // is given, it receives the folders read while their size fits in *budget (bytes), which
+    // shrinks by what they take.
+    qint64 count(WalkCache* keep = nullptr, qint64* budget = nullptr);
 
     bool stopped() const { return m_stopped; }
 
 private:
     struct Level;
+    class MeasurePool;
     enum class Mode { List, Count };
     // Reads the folder at m_path into m_read; pushes its subfolders when walking.
     bool enter(bool top, Mode mode, qint64* counted);
@@ -70,6 +86,9 @@ private:
     qsizetype m_rowFolderLength = 0;
     NamePattern m_pattern;
     FolderRead m_read;
-    std::unique_ptr<FolderRead> m_given;
+    std::unique_ptr<WalkCache> m_cache;
+    WalkCache* m_keep = nullptr;
+    MeasurePool* m_pool = nullptr;
+    qint64* m_budget = nullptr;
     std::vector<Level> m_levels;
 };

@@ -29,6 +29,8 @@ public:
     bool add(QByteArrayView name);
     qsizetype size() const { return qsizetype(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
+    // The bytes the names and their items take.
+    size_t memoryBytes() const { return m_items.size() * sizeof(Item) + m_bytes.size(); }
 
     // The name's bytes; a NUL follows them.
     QByteArrayView name(qsizetype i) const

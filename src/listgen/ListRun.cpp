@@ -40,16 +40,21 @@ struct ListRun::State {
     }
 };
 
+// The folders the count keeps for the run, at most this many bytes of names and items in all,
+// so that the run reads them no second time: a folder of a million names, or a tree of a few
+// hundred thousand files.
+constexpr qint64 kKeptBytes = 48 * 1024 * 1024;
+
 struct ListRun::KeptFolder {
-    int row = -1;
-    std::unique_ptr<FolderRead> read;
+    QString entry; // the row as counted; a row changed since is read afresh
+    std::unique_ptr<WalkCache> cache;
 };
 
 ListRun::ListRun(RunHost& host, FileInfo& fileInfo) : m_host(host), m_expander(fileInfo) {}
 
 ListRun::~ListRun()
 {
-    m_kept.reset();
+    m_kept.clear();
     // A run that nobody ended leaves the previous list as it was.
     if (m_state) {
         m_state->aborted = true;
@@ -73,18 +78,16 @@ qint32 ListRun::CountFiles()
     m_host.status(QStringLiteral("Counting files..."));
     m_listing = m_host.listingOptions();
     m_countStopped = false;
-    m_kept.reset();
+    m_kept.clear();
     qint64 count = 0;
+    qint64 budget = kKeptBytes;
     const int entries = m_host.directoryCount();
     for (int i = 0; i < entries && !m_countStopped; ++i) {
-        DirectoryWalk walk(m_host.directoryEntry(i), m_listing, [this] { return stopNow(); });
-        std::unique_ptr<FolderRead> top;
-        count += walk.count(&top);
+        KeptFolder kept{m_host.directoryEntry(i), std::make_unique<WalkCache>()};
+        DirectoryWalk walk(kept.entry, m_listing, [this] { return stopNow(); });
+        count += walk.count(kept.cache.get(), &budget);
         m_countStopped = walk.stopped();
-        // The run lists the largest row folder from what the count read, so a folder of a
-        // million names is read once.
-        if (top && !top->files.isEmpty() && (!m_kept || top->files.size() > m_kept->read->files.size()))
-            m_kept.reset(new KeptFolder{i, std::move(top)});
+        m_kept.push_back(std::move(kept));
     }
     return qint32(qMin<qint64>(count, std::numeric_limits<qint32>::max()));
 }
@@ -101,12 +104,9 @@ void ListRun::folderNotRead(const QByteArray& path, int error)
 std::unique_ptr<RowFiles> ListRun::walkRow(int row, const QString& entry)
 {
     auto walked = std::make_unique<WalkedRow>(entry, m_listing, [this] { return stopNow(); });
-    // The largest row folder is listed from what the count read, so a folder of a million names is
-    // read once.
-    if (m_kept && m_kept->row == row) {
-        walked->walk.useTopFolder(std::move(m_kept->read));
-        m_kept.reset();
-    }
+    // What the count read of the row is not read again, unless the row changed since.
+    if (row < qsizetype(m_kept.size()) && m_kept[size_t(row)].entry == entry)
+        walked->walk.useCache(std::move(m_kept[size_t(row)].cache));
     walked->walk.setUnreadableFolderHandler(
         [this](const QByteArray& path, int error) { folderNotRead(path, error); });
     return walked;
@@ -124,7 +124,7 @@ void ListRun::run()
 
     const qint32 total = CountFiles();
     if (m_countStopped) {
-        m_kept.reset();
+        m_kept.clear();
         m_host.status(QStringLiteral("List creation aborted by user..."));
         return;
     }
@@ -207,6 +207,8 @@ void ListRun::run()
         abort();
         return;
     }
+
+    m_kept.clear();
 
     // The last per-file line is always shown, just before the closing line replaces it.
     if (text.fileNumber() > 0 && !lastProgressShown && m_host.progressStatus())

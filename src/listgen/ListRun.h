@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class RowFiles;
 class RunHost;
@@ -50,7 +51,7 @@ private:
     std::shared_ptr<State> m_state;
     ListingOptions m_listing;
     bool m_countStopped = false;
-    std::unique_ptr<KeptFolder> m_kept; // the largest row folder the count read, for the run
+    std::vector<KeptFolder> m_kept; // what the count read of each row, for the run
     int m_foldersNotRead = 0;
     QString m_firstFolderNotRead;
 };

@@ -1,9 +1,11 @@
 #pragma once
-// A growing array of plain values in pages of its own, grown with mremap: growing moves no
-// bytes and never holds the old and the new block at once, and freeing gives the pages back.
-// For the names of very large folders, where a vector's doubling copy would set the peak.
+// A growing array of plain values. A large one lives in pages of its own, grown with mremap:
+// growing moves no bytes and never holds the old and the new block at once, and freeing gives
+// the pages back. For the names of very large folders, where a vector's doubling copy would set
+// the peak.
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
@@ -37,6 +39,7 @@ public:
         std::swap(m_data, other.m_data);
         std::swap(m_size, other.m_size);
         std::swap(m_capacity, other.m_capacity);
+        std::swap(m_mapped, other.m_mapped);
     }
 
     size_t size() const { return m_size; }
@@ -66,30 +69,50 @@ public:
     }
 
 private:
-    static constexpr size_t kFirstBytes = 64 * 1024;
+    // Small arrays live on the heap, so a folder of a few names costs no pages of its own; past
+    // this size the array moves into pages of its own once, and grows there.
+    static constexpr size_t kFirstBytes = 1024;
+    static constexpr size_t kMappedBytes = 256 * 1024;
 
     void grow(size_t needed)
     {
         size_t bytes = m_capacity ? m_capacity * sizeof(T) : kFirstBytes;
         while (bytes < needed * sizeof(T))
             bytes *= 2;
-        void* block =
-            m_data ? ::mremap(m_data, m_capacity * sizeof(T), bytes, MREMAP_MAYMOVE)
-                   : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED)
-            throw std::bad_alloc();
+        void* block;
+        if (bytes <= kMappedBytes) {
+            block = std::realloc(m_data, bytes);
+            if (!block)
+                throw std::bad_alloc();
+        } else if (!m_mapped) {
+            block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (block == MAP_FAILED)
+                throw std::bad_alloc();
+            if (m_size)
+                std::memcpy(block, static_cast<const void*>(m_data), m_size * sizeof(T));
+            std::free(m_data);
+            m_mapped = true;
+        } else {
+            block = ::mremap(m_data, m_capacity * sizeof(T), bytes, MREMAP_MAYMOVE);
+            if (block == MAP_FAILED)
+                throw std::bad_alloc();
+        }
         m_data = static_cast<T*>(block);
         m_capacity = bytes / sizeof(T);
     }
     void release()
     {
-        if (m_data)
+        if (m_mapped)
             ::munmap(m_data, m_capacity * sizeof(T));
+        else
+            std::free(m_data);
         m_data = nullptr;
         m_size = m_capacity = 0;
+        m_mapped = false;
     }
 
     T* m_data = nullptr;
     size_t m_size = 0;
     size_t m_capacity = 0;
+    bool m_mapped = false;
 };

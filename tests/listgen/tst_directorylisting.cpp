@@ -239,18 +239,26 @@ void TestDirectoryListing::walkCountsWhatItLists()
         for (const QString& row : QStringList{root, root + "*.txt", root + "z*"}) {
             const ListingOptions options{recurse, SortOrder::Size, true};
             QCOMPARE(countDirectoryEntry(row, options), qint64(listDirectoryEntry(row, options).size()));
-            // The count can keep the row's folder for the listing, which then gives the same.
-            DirectoryWalk counting(row, options);
-            std::unique_ptr<FolderRead> kept;
-            counting.count(&kept);
-            DirectoryWalk walk(row, options);
-            walk.useTopFolder(std::move(kept));
-            QStringList names;
-            while (walk.nextFolder())
-                for (qsizetype i = 0; i < walk.files().size(); ++i)
-                    names << QString::fromUtf8(walk.relativeFolder().toByteArray() +
-                                               walk.files().name(i).toByteArray());
-            QCOMPARE(names, listed(row, options));
+            // The count can keep what it read for the listing, which then gives the same: with
+            // room for every folder, for some, or for none.
+            for (const qint64 room : {qint64(1) << 30, qint64(300), qint64(0)}) {
+                auto kept = std::make_unique<WalkCache>();
+                qint64 budget = room;
+                DirectoryWalk counting(row, options);
+                QCOMPARE(counting.count(kept.get(), &budget),
+                         qint64(listDirectoryEntry(row, options).size()));
+                QVERIFY(budget >= 0);
+                if (room == 0)
+                    QVERIFY(kept->folders.empty());
+                DirectoryWalk walk(row, options);
+                walk.useCache(std::move(kept));
+                QStringList names;
+                while (walk.nextFolder())
+                    for (qsizetype i = 0; i < walk.files().size(); ++i)
+                        names << QString::fromUtf8(walk.relativeFolder().toByteArray() +
+                                                   walk.files().name(i).toByteArray());
+                QCOMPARE(names, listed(row, options));
+            }
         }
     }
 }
