@@ -59,9 +59,10 @@ int main(int argc, char* argv[])
 
     QElapsedTimer timer;
     timer.start();
-    QProcess::execute(QStringLiteral("sh"),
-                      {QStringLiteral("-c"),
-                       QStringLiteral("find '%1' -maxdepth 1 -type f -printf '%f %s\\n' >/dev/null").arg(folder)});
+    QProcess::execute(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("find '%1' -maxdepth 1 -type f -printf '%f %s\\n' >/dev/null").arg(folder)});
     const double find = milliseconds(timer);
 
     Inputs inputs;

@@ -91,9 +91,7 @@ WPreview& WMain::openPreview()
 {
     if (!m_preview)
         m_preview = new WPreview(listInputs(), this);
-    m_preview->show();
-    m_preview->raise();
-    m_preview->activateWindow();
+    m_preview->showBeside();
     return *m_preview;
 }
 

@@ -2,6 +2,8 @@
 
 #include "WPreview.h"
 
+#include "widgets/TaskBar.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -148,12 +150,22 @@ void WPreview::shareWidth()
     m_split->setSizes({width - errors, errors});
 }
 
-void WPreview::showEvent(QShowEvent* event)
+void WPreview::showBeside()
 {
     if (!m_placed) {
         m_placed = true;
+        // Placed before the native window exists, so the place is the frame's; like the viewer,
+        // a window of the main window that the task bar leaves out.
         placeBesideParent();
+        keepOutOfTaskBar(this);
     }
+    show();
+    raise();
+    activateWindow();
+}
+
+void WPreview::showEvent(QShowEvent* event)
+{
     QWidget::showEvent(event);
     // The folders may have changed while the preview was not shown.
     m_preview.forgetListings();

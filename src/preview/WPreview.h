@@ -32,6 +32,9 @@ public:
     void directoriesChanged();
     // Makes the preview now.
     void updateNow();
+    // Shows the preview and brings it to the front; the first time, it is placed beside the
+    // window it belongs to.
+    void showBeside();
 
     const ListPreview::Result& result() const { return m_result; }
     ListPreview& preview() { return m_preview; }

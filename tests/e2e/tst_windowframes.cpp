@@ -4,6 +4,7 @@
 
 #include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"
+#include "preview/WPreview.h"
 #include "settings/IniFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void mainWindowKeepsItsPlaceOverRestarts();
     void storedPositionIsTheFrame();
     void viewerStoresItsFrameAndStaysOutOfTheTaskBar();
+    void previewStandsBesideTheMainWindow_data();
+    void previewStandsBesideTheMainWindow();
 };
 
 void TestWindowFrames::initTestCase()
@@ -105,6 +108,48 @@ void TestWindowFrames::viewerStoresItsFrameAndStaysOutOfTheTaskBar()
     QTRY_VERIFY(viewer.isNull());
     QCOMPARE(stored(folder, "Viewer X"), QString::number(frame.x() * kTwipsPerPixel));
     QCOMPARE(stored(folder, "Viewer Y"), QString::number(frame.y() * kTwipsPerPixel));
+}
+
+void TestWindowFrames::previewStandsBesideTheMainWindow_data()
+{
+    QTest::addColumn<int>("mainX"); // twips
+    QTest::addColumn<bool>("onTheRight");
+    QTest::newRow("room on the right") << 150 << true;
+    QTest::newRow("room on the left") << 9000 << false;
+}
+
+void TestWindowFrames::previewStandsBesideTheMainWindow()
+{
+    QFETCH(int, mainX);
+    QFETCH(bool, onTheRight);
+    TestFolder folder;
+    INI::WriteIni("Window Positions", "Main X", QString::number(mainX),
+                  folder.filePath("Settings/Quorva.ini"));
+    INI::WriteIni("Window Positions", "Main Y", "1500", folder.filePath("Settings/Quorva.ini"));
+    std::unique_ptr<WMain> window = startQuorva(ProgramFolder(folder.path()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QPoint mainFrame = frameOf(window.get());
+    WPreview& preview = window->openPreview();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const QPoint previewFrame = frameOf(&preview);
+
+    // Beside the main window, not over it, and whole on the screen.
+    const QRect mainRect(mainFrame, window->frameGeometry().size());
+    const QRect previewRect(previewFrame, preview.frameGeometry().size());
+    QVERIFY2(!mainRect.intersects(previewRect), qPrintable(QString("main %1,%2 %3x%4, preview %5,%6 %7x%8")
+                                                               .arg(mainRect.x())
+                                                               .arg(mainRect.y())
+                                                               .arg(mainRect.width())
+                                                               .arg(mainRect.height())
+                                                               .arg(previewRect.x())
+                                                               .arg(previewRect.y())
+                                                               .arg(previewRect.width())
+                                                               .arg(previewRect.height())));
+    QCOMPARE(previewRect.left() > mainRect.right(), onTheRight);
+    QVERIFY(preview.screen()->availableGeometry().contains(previewRect));
+    QVERIFY(session->netWmState(preview.winId()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+    window->close();
+    QVERIFY(!preview.isVisible());
 }
 
 int main(int argc, char** argv)
