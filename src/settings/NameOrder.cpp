@@ -2,6 +2,7 @@
 
 #include "NameOrder.h"
 
+#include <QtAlgorithms>
 #include <algorithm>
 #include <cstring>
 
@@ -35,14 +36,35 @@ QByteArray foldedKey(QByteArrayView name)
 
 int compareFolded(QByteArrayView a, QByteArrayView b)
 {
+    // Equal bytes fold alike, so only where the bytes differ does the letter case matter: the
+    // common start of two names (long in a folder of "file_000001.txt" names) is skipped eight
+    // bytes at a time.
     const qsizetype n = std::min(a.size(), b.size());
     const char* pa = a.data();
     const char* pb = b.data();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+    for (;;) {
+        while (i + 8 <= n) {
+            quint64 x, y;
+            std::memcpy(&x, pa + i, 8);
+            std::memcpy(&y, pb + i, 8);
+            if (x != y) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+                i += qCountTrailingZeroBits(x ^ y) / 8; // the first differing byte
+#endif
+                break;
+            }
+            i += 8;
+        }
+        while (i < n && pa[i] == pb[i])
+            ++i;
+        if (i == n)
+            break;
         const unsigned char ca = lowered(pa[i]);
         const unsigned char cb = lowered(pb[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
+        ++i;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
