@@ -5,6 +5,7 @@
 #include "listgen/ListText.h"
 #include "listgen/WalkedRow.h"
 
+#include <QElapsedTimer>
 #include <memory>
 
 namespace {
@@ -81,7 +82,9 @@ std::shared_ptr<const ListPreview::RecordedRow> ListPreview::recordedRow(const Q
     qsizetype kept = 0;
     auto recorded = std::make_shared<RecordedRow>();
     RecordedRow& row = *recorded;
-    WalkedRow walked(entry, m_listing);
+    QElapsedTimer reading;
+    reading.start();
+    WalkedRow walked(entry, m_listing, [&reading, this] { return reading.elapsed() > m_readingTime; });
     walked.walk.setUnreadableFolderHandler([&row](const QByteArray& path, int error) {
         RecordedFolder folder;
         folder.path = path;
@@ -103,6 +106,8 @@ std::shared_ptr<const ListPreview::RecordedRow> ListPreview::recordedRow(const Q
         }
         row.append(std::move(folder));
     }
+    if (walked.stopped())
+        m_cut.insert(entry);
     m_rows.insert(entry, recorded);
     return recorded;
 }
@@ -112,7 +117,7 @@ ListPreview::Result ListPreview::compose(ListInputs& inputs)
     const ListingOptions listing = inputs.listingOptions();
     if (!sameListing(listing, m_listing)) {
         m_listing = listing;
-        m_rows.clear();
+        forgetListings();
     }
 
     Result result;
@@ -124,7 +129,9 @@ ListPreview::Result ListPreview::compose(ListInputs& inputs)
     };
     ListText text(inputs, m_expander, sink, errors, listing.recurse,
                   [&](int, const QString& entry) -> std::unique_ptr<RowFiles> {
-                      return std::make_unique<ReplayedRow>(recordedRow(entry), unreadable);
+                      auto row = std::make_unique<ReplayedRow>(recordedRow(entry), unreadable);
+                      result.readingCut = result.readingCut || m_cut.contains(entry);
+                      return row;
                   });
 
     auto piece = [&](Block block, const QString& name, auto&& make) {

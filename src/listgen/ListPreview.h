@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -36,13 +37,22 @@ public:
         bool moreFiles = false; // the directory list holds files beyond those shown
         qint32 errors = 0;
         QList<BlockErrors> blocksWithErrors; // in the order of the text
+        bool readingCut = false;             // a row was not read to its end within the reading time
     };
 
     // The header, the Body blocks of the first files and the footer, from the inputs as they are now.
     Result compose(ListInputs& inputs);
 
     // The next compose lists the directory-list rows afresh.
-    void forgetListings() { m_rows.clear(); }
+    void forgetListings()
+    {
+        m_rows.clear();
+        m_cut.clear();
+    }
+    // How long reading one row may take, in milliseconds: a walk through a whole disk that finds
+    // few files stops there, and the preview shows what it found.
+    void setReadingTime(qint64 milliseconds) { m_readingTime = milliseconds; }
+    static constexpr qint64 kReadingTime = 5000;
 
     TagExpander& expander() { return m_expander; }
     int maxFiles() const { return m_maxFiles; }
@@ -65,4 +75,6 @@ private:
     TagExpander m_expander;
     ListingOptions m_listing;
     QHash<QString, std::shared_ptr<const RecordedRow>> m_rows;
+    QSet<QString> m_cut; // rows whose reading took too long
+    qint64 m_readingTime = kReadingTime;
 };

@@ -90,6 +90,8 @@ WPreview::WPreview(ListInputs& inputs, QWidget* parent)
     shareWidth();
 
     m_due.setSingleShot(true);
+    // A coarse timer may fire a little early; the interval is a promise to the typing.
+    m_due.setTimerType(Qt::PreciseTimer);
     connect(&m_due, &QTimer::timeout, this, &WPreview::updateNow);
 }
 
@@ -197,6 +199,11 @@ void WPreview::showResult()
                                       ? QStringLiteral("The one file of the directory list")
                                       : QStringLiteral("All %1 files of the directory list").arg(r.files)) +
                                  QStringLiteral(", as Create List would write them."));
+
+    if (r.readingCut)
+        labPreviewFiles->setText(labPreviewFiles->text() +
+                                 QStringLiteral(" Reading a folder took too long: these are the files found "
+                                                "until then."));
 
     // The view stays where the user scrolled it while the text changes under it.
     const int vertical = txtPreview->verticalScrollBar()->value();

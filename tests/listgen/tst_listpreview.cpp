@@ -60,6 +60,7 @@ private Q_SLOTS:
     void onlyTheFirstFiles_data();
     void onlyTheFirstFiles();
     void listedOnceUntilForgotten();
+    void readingTimeIsLimited();
 
 private:
     QByteArray runList();
@@ -194,6 +195,30 @@ void TestListPreview::listedOnceUntilForgotten()
     m_folder->write("tree/00 newer.txt", "n");
     m_host.listing.descending = true;
     QVERIFY(preview.compose(m_host).text.contains("\r\n00 newer.txt\r\n"));
+}
+
+void TestListPreview::readingTimeIsLimited()
+{
+    m_host.directories = {m_root, m_root + "sub/"};
+    m_host.listing.recurse = true;
+    m_host.body = "%filename";
+    ListPreview preview;
+    const ListPreview::Result whole = preview.compose(m_host);
+    QVERIFY(!whole.readingCut);
+    QCOMPARE(whole.files, int(walkTreeInNameOrder().size() + 2));
+
+    // With no time to read, a row gives what was found before the first check, and says so; the
+    // row is not read again on every edit.
+    preview.forgetListings();
+    preview.setReadingTime(-1);
+    const ListPreview::Result cut = preview.compose(m_host);
+    QVERIFY(cut.readingCut);
+    QVERIFY(cut.files < whole.files);
+    QVERIFY(cut.text.startsWith(m_root + " "));
+    preview.setReadingTime(ListPreview::kReadingTime);
+    QVERIFY(preview.compose(m_host).readingCut);
+    preview.forgetListings();
+    QVERIFY(!preview.compose(m_host).readingCut);
 }
 
 QTEST_GUILESS_MAIN(TestListPreview)
