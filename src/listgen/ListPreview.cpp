@@ -71,20 +71,17 @@ ListPreview::ListPreview(int maxFiles, double dpiX, double dpiY)
     : m_maxFiles(std::max(0, maxFiles)), m_fileInfo(nullptr, dpiX, dpiY), m_expander(m_fileInfo)
 {}
 
-std::shared_ptr<const ListPreview::RecordedRow> ListPreview::recordedRow(const QString& entry)
+ListPreview::ReadRow ListPreview::readRow(const QString& entry, const ListingOptions& listing, int maxFiles,
+                                          qint64 readingTime, const StopCheck& stop)
 {
-    auto found = m_rows.find(entry);
-    if (found != m_rows.end())
-        return *found;
-
     // One file more than is shown tells whether more files follow; the walk goes no further.
-    const qsizetype wanted = qsizetype(m_maxFiles) + 1;
+    const qsizetype wanted = qsizetype(maxFiles) + 1;
     qsizetype kept = 0;
     auto recorded = std::make_shared<RecordedRow>();
     RecordedRow& row = *recorded;
     QElapsedTimer reading;
     reading.start();
-    WalkedRow walked(entry, m_listing, [&reading, this] { return reading.elapsed() > m_readingTime; });
+    WalkedRow walked(entry, listing, [&] { return reading.elapsed() > readingTime || (stop && stop()); });
     walked.walk.setUnreadableFolderHandler([&row](const QByteArray& path, int error) {
         RecordedFolder folder;
         folder.path = path;
@@ -106,19 +103,55 @@ std::shared_ptr<const ListPreview::RecordedRow> ListPreview::recordedRow(const Q
         }
         row.append(std::move(folder));
     }
-    if (walked.stopped())
-        m_cut.insert(entry);
-    m_rows.insert(entry, recorded);
-    return recorded;
+    return {entry, recorded, walked.stopped()};
+}
+
+void ListPreview::adopt(const QList<ReadRow>& rows, const ListingOptions& listing)
+{
+    if (!sameListing(listing, m_listing))
+        return;
+    for (const ReadRow& read : rows) {
+        m_rows.insert(read.entry, read.row);
+        if (read.cut)
+            m_cut.insert(read.entry);
+    }
+}
+
+void ListPreview::takeListing(const ListingOptions& listing)
+{
+    if (!sameListing(listing, m_listing)) {
+        m_listing = listing;
+        forgetListings();
+    }
+}
+
+QStringList ListPreview::rowsToRead(ListInputs& inputs)
+{
+    takeListing(inputs.listingOptions());
+    QStringList rows;
+    const int count = inputs.directoryCount();
+    for (int i = 0; i < count; ++i) {
+        const QString entry = inputs.directoryEntry(i);
+        if (!m_rows.contains(entry) && !rows.contains(entry))
+            rows.append(entry);
+    }
+    return rows;
+}
+
+std::shared_ptr<const ListPreview::RecordedRow> ListPreview::recordedRow(const QString& entry)
+{
+    auto found = m_rows.find(entry);
+    if (found != m_rows.end())
+        return *found;
+    const ReadRow read = readRow(entry, m_listing, m_maxFiles, m_readingTime);
+    adopt({read}, m_listing);
+    return read.row;
 }
 
 ListPreview::Result ListPreview::compose(ListInputs& inputs)
 {
     const ListingOptions listing = inputs.listingOptions();
-    if (!sameListing(listing, m_listing)) {
-        m_listing = listing;
-        forgetListings();
-    }
+    takeListing(listing);
 
     Result result;
     TextSink sink;

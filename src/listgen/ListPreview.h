@@ -16,6 +16,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class ListPreview {
@@ -67,8 +68,26 @@ public:
     };
     using RecordedRow = QList<RecordedFolder>;
 
+    // Reading the rows can take long for a huge folder; it can be done away from the window:
+    // the rows the next compose would read (the listing options are taken from inputs now),
+    // then readRow() for each on any thread, then adopt() with what it gave.
+    struct ReadRow {
+        QString entry;
+        std::shared_ptr<const RecordedRow> row;
+        bool cut = false;
+    };
+    QStringList rowsToRead(ListInputs& inputs);
+    const ListingOptions& listing() const { return m_listing; }
+    // Touches nothing of the preview; stop() ends it early (the row then counts as cut).
+    static ReadRow readRow(const QString& entry, const ListingOptions& listing, int maxFiles,
+                           qint64 readingTime, const StopCheck& stop = {});
+    // Keeps rows read with these listing options; rows read with others are dropped.
+    void adopt(const QList<ReadRow>& rows, const ListingOptions& listing);
+    qint64 readingTime() const { return m_readingTime; }
+
 private:
     std::shared_ptr<const RecordedRow> recordedRow(const QString& entry);
+    void takeListing(const ListingOptions& listing);
 
     int m_maxFiles;
     FileInfo m_fileInfo;

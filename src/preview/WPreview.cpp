@@ -92,7 +92,16 @@ WPreview::WPreview(ListInputs& inputs, QWidget* parent)
     m_due.setSingleShot(true);
     // A coarse timer may fire a little early; the interval is a promise to the typing.
     m_due.setTimerType(Qt::PreciseTimer);
-    connect(&m_due, &QTimer::timeout, this, &WPreview::updateNow);
+    connect(&m_due, &QTimer::timeout, this, &WPreview::requestUpdate);
+}
+
+WPreview::~WPreview()
+{
+    if (m_reader) {
+        *m_stopReading = true;
+        m_reader->wait();
+        delete m_reader;
+    }
 }
 
 void WPreview::scheduleUpdate()
@@ -108,7 +117,48 @@ void WPreview::scheduleUpdate()
 void WPreview::directoriesChanged()
 {
     m_preview.forgetListings();
+    ++m_listingsForgotten;
     scheduleUpdate();
+}
+
+void WPreview::requestUpdate()
+{
+    // A reading under way updates the preview when it ends.
+    if (m_reader)
+        return;
+    const QStringList rows = m_preview.rowsToRead(m_inputs);
+    if (rows.isEmpty())
+        updateNow();
+    else
+        startReading(rows);
+}
+
+void WPreview::startReading(const QStringList& rows)
+{
+    auto read = std::make_shared<QList<ListPreview::ReadRow>>();
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    const ListingOptions listing = m_preview.listing();
+    const int files = m_preview.maxFiles();
+    const qint64 time = m_preview.readingTime();
+    m_stopReading = stop;
+    m_reader = QThread::create([rows, listing, files, time, read, stop] {
+        for (const QString& row : rows) {
+            if (*stop)
+                return;
+            read->append(ListPreview::readRow(row, listing, files, time, [stop] { return stop->load(); }));
+        }
+    });
+    const quint64 forgotten = m_listingsForgotten;
+    connect(m_reader, &QThread::finished, this, [this, read, listing, forgotten] {
+        m_reader->deleteLater();
+        m_reader = nullptr;
+        if (forgotten == m_listingsForgotten)
+            m_preview.adopt(*read, listing);
+        if (isVisible())
+            requestUpdate();
+    });
+    labPreviewFiles->setText(QStringLiteral("Reading the folders of the directory list..."));
+    m_reader->start();
 }
 
 void WPreview::placeBesideParent()
@@ -171,8 +221,9 @@ void WPreview::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // The folders may have changed while the preview was not shown.
     m_preview.forgetListings();
+    ++m_listingsForgotten;
     m_due.stop();
-    updateNow();
+    requestUpdate();
 }
 
 void WPreview::updateNow()

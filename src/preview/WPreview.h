@@ -7,8 +7,11 @@
 #include "listgen/ListPreview.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <memory>
 
 class ListInputs;
 class QLabel;
@@ -24,13 +27,14 @@ public:
 
     // inputs: the values of the window, read at every update; they must outlive the preview.
     explicit WPreview(ListInputs& inputs, QWidget* parent = nullptr);
+    ~WPreview() override;
 
     // Something the list is made of changed: the preview follows, now or within the interval.
     // Nothing is done while the preview is hidden; showing it brings it up to date.
     void scheduleUpdate();
     // The directory list or the folders in it changed: they are listed again.
     void directoriesChanged();
-    // Makes the preview now.
+    // Makes the preview now; rows not read yet are read here, on the window's thread.
     void updateNow();
     // Shows the preview and brings it to the front; the first time, it is placed beside the
     // window it belongs to.
@@ -44,6 +48,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Brings the preview up to date; rows not read yet are read on a thread of their own first,
+    // so that even a folder of a million files never holds up the window.
+    void requestUpdate();
+    void startReading(const QStringList& rows);
     void showResult();
     void placeBesideParent();
     void shareWidth();
@@ -55,6 +63,9 @@ private:
     QElapsedTimer m_lastUpdate;
     int m_updates = 0;
     bool m_placed = false;
+    QThread* m_reader = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_stopReading;
+    quint64 m_listingsForgotten = 0; // rows read before a change of the directory list are dropped
 
     QLabel* labPreviewFiles = nullptr;
     QPlainTextEdit* txtPreview = nullptr;

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void atMostOneUpdatePerInterval();
     void tagErrorsBesideTheText();
     void onlyTheFirstFilesAreRead();
+    void foldersAreReadAwayFromTheWindow();
     void writesNothing();
 
 private:
@@ -123,6 +124,8 @@ void TestListPreview::start()
     m_window->listRun().expander().setClock([] { return kClock; });
     m_window->openPreview().preview().expander().setClock([] { return kClock; });
     QVERIFY(QTest::qWaitForWindowExposed(m_window->preview()));
+    // The folders are read away from the window; the preview follows when they are.
+    QTRY_VERIFY(m_window->preview()->updateCount() > 0);
 }
 
 QByteArray TestListPreview::createList()
@@ -143,7 +146,7 @@ void TestListPreview::buttonOpensThePreview()
     QVERIFY(QTest::qWaitForWindowExposed(m_window->preview()));
     QCOMPARE(preview().objectName(), QString("wPreview"));
     QVERIFY(preview().isWindow());
-    QVERIFY2(shown().contains("==\n001 .hidden\n002 A picture.bmp\n"), qPrintable(shown()));
+    QTRY_VERIFY2(shown().contains("==\n001 .hidden\n002 A picture.bmp\n"), qPrintable(shown()));
 
     // A second click brings back the same window; closing the main window closes it too.
     preview().close();
@@ -371,7 +374,34 @@ void TestListPreview::onlyTheFirstFilesAreRead()
     QTRY_VERIFY(shown().contains("001 f000.txt!\n"));
     preview().hide();
     preview().show();
-    QVERIFY(shown().contains("001 a new first.txt!\n"));
+    QTRY_VERIFY(shown().contains("001 a new first.txt!\n"));
+}
+
+void TestListPreview::foldersAreReadAwayFromTheWindow()
+{
+    for (int i = 0; i < 2000; ++i)
+        m_folder->write(QString("many/f%1.txt").arg(i, 4, 10, QChar('0')), "abc");
+    m_folder->write("Settings/Dirs.txt", (m_folder->filePath("many") + "/\r\n").toUtf8());
+    m_window = startQuorva(ProgramFolder(m_folder->path()));
+    c().cboTheme->setCurrentIndex(c().cboTheme->findText("Work"));
+
+    // Opening returns before the folder is read: the window says so, and takes input meanwhile.
+    WPreview& opened = m_window->openPreview();
+    auto* files = opened.findChild<QLabel*>("labPreviewFiles");
+    QCOMPARE(files->text(), QString("Reading the folders of the directory list..."));
+    QCOMPARE(opened.updateCount(), 0);
+    c().txtBody->setPlainText("[%filename]");
+    QTRY_VERIFY(shown().contains("\n[f0000.txt]\n"));
+    QCOMPARE(opened.result().files, 20);
+
+    // Rows read for a directory list that has changed meanwhile are not taken.
+    c().lvwDirectories->item(0)->setText(m_folder->filePath("music") + "/");
+    QTRY_VERIFY(shown().contains("\n[A picture.bmp]\n"));
+    QVERIFY(!shown().contains("f0000.txt"));
+    // Closing the window while a reading is under way ends it.
+    opened.hide();
+    opened.show();
+    m_window.reset();
 }
 
 void TestListPreview::writesNothing()
