@@ -24,6 +24,8 @@ namespace {
 constexpr int kWidthCharacters = 120;
 constexpr int kHeightLines = 30;
 constexpr int kErrorPanelCharacters = 24;
+// Narrower than this, the errors go below the text.
+constexpr int kSideBySideCharacters = 80;
 // Pixels kept between the preview and the window it stands beside, and the narrowest preview
 // that is put beside it, in average characters.
 constexpr int kGap = 8;
@@ -191,15 +193,29 @@ void WPreview::placeBesideParent()
     }
     resize(outer - decoration);
     move(at);
+    m_shared = false;
     shareWidth();
 }
 
 void WPreview::shareWidth()
 {
-    // The list's lines get most of the width; the errors a column of their own.
-    const int width = m_split->width() > 0 ? m_split->width() : this->width();
-    const int errors = std::min(fontMetrics().averageCharWidth() * kErrorPanelCharacters, width * 3 / 10);
-    m_split->setSizes({width - errors, errors});
+    // The list's lines get most of the room. The errors stand in a column beside them when the
+    // window is wide enough for both, else in a band below, where a file's name has the width.
+    const int average = fontMetrics().averageCharWidth();
+    const int width = this->width();
+    const Qt::Orientation fits = width >= average * kSideBySideCharacters ? Qt::Horizontal : Qt::Vertical;
+    if (m_shared && fits == m_split->orientation())
+        return; // the user's division stays while the window keeps its shape
+    m_shared = true;
+    if (fits == Qt::Horizontal) {
+        m_split->setOrientation(Qt::Horizontal);
+        const int errors = std::min(average * kErrorPanelCharacters, width * 3 / 10);
+        m_split->setSizes({width - errors, errors});
+    } else {
+        m_split->setOrientation(Qt::Vertical);
+        const int height = this->height();
+        m_split->setSizes({height * 3 / 4, height / 4});
+    }
 }
 
 void WPreview::showBeside()
@@ -214,6 +230,13 @@ void WPreview::showBeside()
     show();
     raise();
     activateWindow();
+}
+
+void WPreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_placed)
+        shareWidth();
 }
 
 void WPreview::showEvent(QShowEvent* event)
@@ -286,6 +309,8 @@ void WPreview::showResult()
             where = QStringLiteral("Folder ") + block.name + QStringLiteral(" (not read)");
             break;
         }
-        lvwPreviewErrors->addItem(where + QStringLiteral(": ") + errorCount(block.errors));
+        auto* row =
+            new QListWidgetItem(where + QStringLiteral(": ") + errorCount(block.errors), lvwPreviewErrors);
+        row->setToolTip(row->text());
     }
 }

@@ -46,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Brings the preview up to date; rows not read yet are read on a thread of their own first,
@@ -63,6 +64,7 @@ private:
     QElapsedTimer m_lastUpdate;
     int m_updates = 0;
     bool m_placed = false;
+    bool m_shared = false; // the room has been shared between the text and the errors
     QThread* m_reader = nullptr;
     std::shared_ptr<std::atomic<bool>> m_stopReading;
     quint64 m_listingsForgotten = 0; // rows read before a change of the directory list are dropped

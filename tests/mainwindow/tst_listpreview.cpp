@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QUrl>
 #include <QtTest>
@@ -343,7 +344,19 @@ void TestListPreview::tagErrorsBesideTheText()
              (QStringList{"Header: 4 errors", ".hidden: 8 errors", "A picture.bmp: 8 errors",
                           "b_song.mp3: 8 errors", "notes.txt: 8 errors", "odd %filename name.txt: 8 errors",
                           "README: 9 errors", "x_1.txt: 8 errors", "Footer: 4 errors"}));
+    for (int i = 0; i < errors->count(); ++i)
+        QCOMPARE(errors->item(i)->toolTip(), errors->item(i)->text());
     QVERIFY(shown().startsWith("%filesizeTotalB\n"));
+
+    // Beside the text in a wide window; below it, where names have the width, in a narrow one.
+    auto* split = preview().findChild<QSplitter*>("splPreview");
+    QVERIFY(split);
+    const int average = preview().fontMetrics().averageCharWidth();
+    preview().resize(average * 120, preview().height());
+    QTRY_COMPARE(split->orientation(), Qt::Horizontal);
+    preview().resize(average * 50, preview().height());
+    QTRY_COMPARE(split->orientation(), Qt::Vertical);
+    QVERIFY(errors->width() > preview().width() / 2);
     QVERIFY(shown().contains("\nREADME %filesizeKB\n"));
     createList();
     QCOMPARE(m_window->listRun().errors(), 65);
