@@ -307,6 +307,24 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
     return true;
 }
 
+bool DirectoryWalk::toNextSubfolder()
+{
+    while (!m_levels.empty()) {
+        Level& level = m_levels.back();
+        if (level.next == level.folders.size()) {
+            m_levels.pop_back();
+            continue;
+        }
+        // Only the path is built here: enter() may push a level and so move the one above.
+        const QByteArrayView name = level.folders.name(level.next++);
+        m_path.truncate(level.pathLength);
+        m_path.append(name.data(), name.size());
+        m_path.append('/');
+        return true;
+    }
+    return false;
+}
+
 bool DirectoryWalk::nextFolder()
 {
     if (!m_valid || m_stopped)
@@ -316,17 +334,7 @@ bool DirectoryWalk::nextFolder()
         if (enter(true, Mode::List, nullptr) && !m_read.files.isEmpty())
             return true;
     }
-    while (!m_levels.empty() && !m_stopped) {
-        Level& level = m_levels.back();
-        if (level.next == level.folders.size()) {
-            m_levels.pop_back();
-            continue;
-        }
-        const QByteArrayView name = level.folders.name(level.next++);
-        m_path.truncate(level.pathLength);
-        m_path.append(name.data(), name.size());
-        m_path.append('/');
-        // enter() may push a level and so move the one referred to above.
+    while (!m_stopped && toNextSubfolder()) {
         if (enter(false, Mode::List, nullptr) && !m_read.files.isEmpty())
             return true;
     }
@@ -344,18 +352,8 @@ qint64 DirectoryWalk::count(WalkCache* keep, qint64* budget)
     MeasurePool pool;
     m_pool = m_keep ? &pool : nullptr;
     enter(true, Mode::Count, &counted);
-    while (!m_levels.empty() && !m_stopped) {
-        Level& level = m_levels.back();
-        if (level.next == level.folders.size()) {
-            m_levels.pop_back();
-            continue;
-        }
-        const QByteArrayView name = level.folders.name(level.next++);
-        m_path.truncate(level.pathLength);
-        m_path.append(name.data(), name.size());
-        m_path.append('/');
+    while (!m_stopped && toNextSubfolder())
         enter(false, Mode::Count, &counted);
-    }
     pool.finish(m_stopped);
     m_pool = nullptr;
     m_keep = nullptr;

@@ -74,6 +74,9 @@ private:
     enum class Mode { List, Count };
     // Reads the folder at m_path into m_read; pushes its subfolders when walking.
     bool enter(bool top, Mode mode, qint64* counted);
+    // Sets the path to the next subfolder of the walk, depth first, leaving the levels that are done;
+    // false when the walk has no folder left.
+    bool toNextSubfolder();
     bool shouldStop();
 
     ListingOptions m_options;
