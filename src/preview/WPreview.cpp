@@ -27,9 +27,9 @@ constexpr int kErrorPanelCharacters = 24;
 // Narrower than this, the errors go below the text.
 constexpr int kSideBySideCharacters = 80;
 // Pixels kept between the preview and the window it stands beside, and the narrowest preview
-// that is put beside it, in average characters.
+// that still shows a list's lines and its errors readably, in average characters.
 constexpr int kGap = 8;
-constexpr int kUsableCharacters = 48;
+constexpr int kReadableCharacters = 80;
 
 QString errorCount(qint32 n)
 {
@@ -166,8 +166,7 @@ void WPreview::startReading(const QStringList& rows)
 void WPreview::placeBesideParent()
 {
     // Beside the main window, on the side where the screen has more room, so that the templates
-    // stay in view while the preview follows them; in the middle of the screen when neither side
-    // has room for a useful preview.
+    // stay in view while the preview follows them.
     const QWidget* main = parentWidget();
     const QScreen* where = main ? main->screen() : screen();
     if (!where)
@@ -183,13 +182,18 @@ void WPreview::placeBesideParent()
         const QRect beside = main->frameGeometry();
         const int right = room.right() - beside.right() - kGap;
         const int left = beside.left() - room.left() - kGap;
-        const int usable = fontMetrics().averageCharWidth() * kUsableCharacters;
-        if (std::max(left, right) >= usable) {
-            outer.setWidth(std::min(outer.width(), std::max(left, right)));
-            const int top = std::clamp(beside.top(), room.top(), room.bottom() + 1 - outer.height());
-            at = right >= left ? QPoint(beside.right() + 1 + kGap, top)
-                               : QPoint(beside.left() - kGap - outer.width(), top);
-        }
+        const int readable = std::min(outer.width(), fontMetrics().averageCharWidth() * kReadableCharacters +
+                                                         decoration.width());
+        const int top = std::clamp(beside.top(), room.top(), room.bottom() + 1 - outer.height());
+        const bool onTheRight = right >= left;
+        // Where neither side has room for a readable preview, it keeps its readable width at the
+        // screen's edge on the roomier side, over as little of the main window as that allows.
+        outer.setWidth(std::max(readable, std::min(outer.width(), std::max(left, right))));
+        if (std::max(left, right) >= outer.width())
+            at = onTheRight ? QPoint(beside.right() + 1 + kGap, top)
+                            : QPoint(beside.left() - kGap - outer.width(), top);
+        else
+            at = onTheRight ? QPoint(room.right() + 1 - outer.width(), top) : QPoint(room.left(), top);
     }
     resize(outer - decoration);
     move(at);

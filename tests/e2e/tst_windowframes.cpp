@@ -114,14 +114,18 @@ void TestWindowFrames::previewStandsBesideTheMainWindow_data()
 {
     QTest::addColumn<int>("mainX"); // twips
     QTest::addColumn<bool>("onTheRight");
-    QTest::newRow("room on the right") << 150 << true;
-    QTest::newRow("room on the left") << 9000 << false;
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("room on the right") << 150 << true << true;
+    QTest::newRow("room on the left") << 9000 << false << true;
+    // A main window near the middle of the 1280-pixel screen leaves too little room on either side.
+    QTest::newRow("near the middle") << 3900 << true << false;
 }
 
 void TestWindowFrames::previewStandsBesideTheMainWindow()
 {
     QFETCH(int, mainX);
     QFETCH(bool, onTheRight);
+    QFETCH(bool, beside);
     TestFolder folder;
     INI::WriteIni("Window Positions", "Main X", QString::number(mainX),
                   folder.filePath("Settings/Quorva.ini"));
@@ -133,19 +137,22 @@ void TestWindowFrames::previewStandsBesideTheMainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     const QPoint previewFrame = frameOf(&preview);
 
-    // Beside the main window, not over it, and whole on the screen.
+    // Beside the main window where there is room, not over it; never too narrow to read; whole
+    // on the screen.
     const QRect mainRect(mainFrame, window->frameGeometry().size());
     const QRect previewRect(previewFrame, preview.frameGeometry().size());
-    QVERIFY2(!mainRect.intersects(previewRect), qPrintable(QString("main %1,%2 %3x%4, preview %5,%6 %7x%8")
-                                                               .arg(mainRect.x())
-                                                               .arg(mainRect.y())
-                                                               .arg(mainRect.width())
-                                                               .arg(mainRect.height())
-                                                               .arg(previewRect.x())
-                                                               .arg(previewRect.y())
-                                                               .arg(previewRect.width())
-                                                               .arg(previewRect.height())));
-    QCOMPARE(previewRect.left() > mainRect.right(), onTheRight);
+    const QString where = QString("main %1,%2 %3x%4, preview %5,%6 %7x%8")
+                              .arg(mainRect.x())
+                              .arg(mainRect.y())
+                              .arg(mainRect.width())
+                              .arg(mainRect.height())
+                              .arg(previewRect.x())
+                              .arg(previewRect.y())
+                              .arg(previewRect.width())
+                              .arg(previewRect.height());
+    QVERIFY2(mainRect.intersects(previewRect) != beside, qPrintable(where));
+    QCOMPARE(previewRect.center().x() > mainRect.center().x(), onTheRight);
+    QVERIFY2(preview.width() >= preview.fontMetrics().averageCharWidth() * 80, qPrintable(where));
     QVERIFY(preview.screen()->availableGeometry().contains(previewRect));
     QVERIFY(session->netWmState(preview.winId()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
     window->close();
