@@ -27,9 +27,9 @@ constexpr int kErrorPanelCharacters = 24;
 // Narrower than this, the errors go below the text.
 constexpr int kSideBySideCharacters = 80;
 // Pixels kept between the preview and the window it stands beside, and the narrowest preview
-// that still shows a list's lines and its errors readably, in average characters.
+// that still shows a list's lines readably (its errors then below them), in average characters.
 constexpr int kGap = 8;
-constexpr int kReadableCharacters = 80;
+constexpr int kReadableCharacters = 64;
 
 QString errorCount(qint32 n)
 {

@@ -152,7 +152,7 @@ void TestWindowFrames::previewStandsBesideTheMainWindow()
                               .arg(previewRect.height());
     QVERIFY2(mainRect.intersects(previewRect) != beside, qPrintable(where));
     QCOMPARE(previewRect.center().x() > mainRect.center().x(), onTheRight);
-    QVERIFY2(preview.width() >= preview.fontMetrics().averageCharWidth() * 80, qPrintable(where));
+    QVERIFY2(preview.width() >= preview.fontMetrics().averageCharWidth() * 64, qPrintable(where));
     QVERIFY(preview.screen()->availableGeometry().contains(previewRect));
     QVERIFY(session->netWmState(preview.winId()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
     window->close();
