@@ -180,7 +180,7 @@ QString usageText()
                "\n"
                "Status lines go to standard error. Settings and themes are not changed. Exit status:\n"
                "0 list written, 1 list written with tag errors or from a folder that could not be read,\n"
-               "2 bad arguments or list not written, 130/143 interrupted.\n"
+               "2 bad arguments or list not written, 129/130/143 interrupted.\n"
                "\n"
                "The controls that --option sets:\n") +
            wrappedOptionControlNames(2, 88) + QLatin1Char('\n');
