@@ -7,7 +7,6 @@
 #include "listgen/ListingOptions.h"
 #include "listgen/StoredValues.h"
 #include "listgen/TagExpander.h"
-#include "settings/IniFile.h"
 #include "settings/ThemeFile.h"
 
 #include <string_view>
@@ -76,13 +75,6 @@ constexpr ControlRow dropDownList(const char* name, const char* designed, Storag
     return r;
 }
 
-// A row whose key older files lack (see ControlRow::additive).
-constexpr ControlRow additive(ControlRow r)
-{
-    r.additive = true;
-    return r;
-}
-
 constexpr ControlRow listBox(const char* name, Storage at, QStringList CV::*field)
 {
     ControlRow r = row(name, ControlKind::ListBox, nullptr, at);
@@ -96,8 +88,9 @@ constexpr ControlRow listBox(const char* name, Storage at, QStringList CV::*fiel
 // objectName in WMainLayout.cpp. Nothing else: start-up and shut-down, theme options, the
 // window's hand-over to a run, the command line's loader and --option, the control names in
 // "quorva --help" and in the Help tab, and the tests all take it from here. A stored key is new
-// in existing files: its missing-key default must keep today's behaviour. Stored rows are
-// written at shut-down in the order they stand here.
+// in existing files: its missing-key default must keep today's behaviour, and a row kept
+// withTheme() is written only when the user changes it, so those files stay byte for byte.
+// Rows stored inSettings() or inTheme() are written at shut-down in the order they stand here.
 constexpr ControlRow kRows[] = {
     // Stored, in the order of the writes at shut-down.
     checkBox("chkInsertHeader", "1", inTheme("Options", "Insert Header", "1"), &CV::insertHeader),
@@ -117,13 +110,13 @@ constexpr ControlRow kRows[] = {
              &CV::forceFilenameWidths),
     textBox("txtFormattingFilenameWidths", ControlKind::NumberBox, "35",
             inTheme("Formatting", "Force Filename Widths Value", "35"), &CV::filenameWidth),
-    // The listing (Main tab). A theme without these keys lists one level in name order.
-    additive(checkBox("chkRecurseDirectories", "0", inTheme("Options", "Recurse Directories", "0"),
-                      &CV::recurseDirectories)),
-    additive(dropDownList("cboSortOrder", "Name", inTheme("Options", "Sort Order", "0"), &CV::sortOrder,
-                          &sortOrderNames)),
-    additive(
-        checkBox("chkSortDescending", "0", inTheme("Options", "Sort Descending", "0"), &CV::sortDescending)),
+    // The listing (Main tab), kept with the theme like the templates, so choosing a theme brings
+    // its own walk and order. A theme without these keys lists one level in name order.
+    checkBox("chkRecurseDirectories", "0", withTheme("Options", "Recurse Directories", "0"),
+             &CV::recurseDirectories),
+    dropDownList("cboSortOrder", "Name", withTheme("Options", "Sort Order", "0"), &CV::sortOrder,
+                 &sortOrderNames),
+    checkBox("chkSortDescending", "0", withTheme("Options", "Sort Descending", "0"), &CV::sortDescending),
 
     // Kept in the theme with its templates: loaded with it, saved as they change.
     dropDownList("cboEscapeValues", "<None>", withTheme("Options", "Escape Values", "0"), &CV::escapeValues,
@@ -253,16 +246,6 @@ QString controlTextFromStored(const ControlRow& row, const QString& stored)
 QString storedDropDownPosition(int position)
 {
     return QString::number(position);
-}
-
-bool shouldWriteStored(const ControlRow& row, const QString& storedText, const QString& file)
-{
-    if (!row.additive || storedText != QLatin1String(row.storedDefault))
-        return true;
-    // No value can hold a line break, so this one stands for a missing key.
-    const QString missing = QStringLiteral("\n");
-    return INI::ReadIni(QString::fromLatin1(row.section), QString::fromLatin1(row.key), missing, file) !=
-           missing;
 }
 
 bool setFieldFromText(const ControlRow& row, ControlValues& values, const QString& text, QString* error)

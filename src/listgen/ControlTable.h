@@ -46,9 +46,6 @@ struct ControlRow {
     QStringList ControlValues::*rows = nullptr;
     // DropDownList: the entries it can take; nullptr where any text goes.
     const QStringList& (*choices)() = nullptr;
-    // A key that files written before it lack: shut-down writes it only when the value differs
-    // from the missing-key default or the file has the key, so such a file stays byte for byte.
-    bool additive = false;
 
     constexpr bool isStored() const
     {
@@ -79,7 +76,5 @@ QString storedDropDownPosition(int position);
 // Sets the row's field from the control's text as the command line gives it; for a list box, adds
 // one row. False, with a reason, for a value the control cannot hold.
 bool setFieldFromText(const ControlRow& row, ControlValues& values, const QString& text, QString* error);
-// Whether shut-down writes the row's value (storedText, as the control holds it) into file.
-bool shouldWriteStored(const ControlRow& row, const QString& storedText, const QString& file);
 // The values derived from the fields: the number of directories, one replace text per find text.
 void completeDerivedValues(ControlValues& values);

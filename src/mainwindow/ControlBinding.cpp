@@ -129,7 +129,7 @@ void ControlBinding::save(const QString& iniFile, const QString& themeIni) const
             continue;
         const QString file = fileOf(row, iniFile, themeIni);
         const QString text = ::storedText(widget(row), row);
-        if (!file.isEmpty() && shouldWriteStored(row, text, file))
+        if (!file.isEmpty())
             INI::WriteIni(QString::fromLatin1(row.section), QString::fromLatin1(row.key), text, file);
     }
 }

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void widthValueIsItsLeadingNumber();
     void themeOptionsGoToTheThemeCurrentAtShutdown();
     void listingKeysAreAddedOnlyWhenSet();
+    void listingOptionsFollowTheirTheme();
     void badSettingsValues_data();
     void badSettingsValues();
     void badThemeValues();
@@ -421,6 +422,39 @@ void TestStartup::listingKeysAreAddedOnlyWhenSet()
     m_window.reset();
     start();
     QCOMPARE(c().cboSortOrder->currentText(), QStringLiteral("Name"));
+}
+
+void TestStartup::listingOptionsFollowTheirTheme()
+{
+    // Each theme brings its own walk and order; a theme without them keeps its file as it was,
+    // whichever theme was current before it or at shut-down.
+    const QByteArray walked = QByteArray("[Options]\r\nRecurse Directories=1\r\nSort Order=3\r\n") +
+                              themeText("1", "1", "0", "0", "0", "0", "35").mid(11);
+    const QByteArray flat = themeText("1", "1", "0", "0", "0", "0", "35");
+    m_folder->write("Themes/Walked.txt", walked);
+    m_folder->write("Themes/Flat.txt", flat);
+    m_folder->write(kIni, "[Settings]\r\nSelected Theme=1\r\n");
+    start();
+    QCOMPARE(c().cboTheme->currentText(), QStringLiteral("Walked"));
+    QCOMPARE(c().chkRecurseDirectories->checkState(), Qt::Checked);
+    QCOMPARE(c().cboSortOrder->currentText(), QStringLiteral("Size"));
+
+    c().cboTheme->setCurrentIndex(c().cboTheme->findText(QStringLiteral("Flat")));
+    QCOMPARE(c().chkRecurseDirectories->checkState(), Qt::Unchecked);
+    QCOMPARE(c().cboSortOrder->currentText(), QStringLiteral("Name"));
+    QCOMPARE(c().chkSortDescending->checkState(), Qt::Unchecked);
+    m_window->close();
+    const QByteArray closed = m_folder->read("Themes/Flat.txt");
+    QVERIFY(!closed.contains("Recurse") && !closed.contains("Sort"));
+    QCOMPARE(theme("Walked", "Options", "Recurse Directories"), QStringLiteral("1"));
+    QCOMPARE(theme("Walked", "Options", "Sort Order"), QStringLiteral("3"));
+
+    // A change is saved into the current theme at once, like a template.
+    m_window.reset();
+    start();
+    c().chkSortDescending->setCheckState(Qt::Checked);
+    QCOMPARE(theme("Flat", "Options", "Sort Descending"), QStringLiteral("1"));
+    QCOMPARE(theme("Walked", "Options", "Sort Descending"), QStringLiteral("<missing>"));
 }
 
 void TestStartup::badSettingsValues_data()
