@@ -247,6 +247,8 @@ void ListRun::abort()
         return;
     state->running = false;
     state->aborted = true;
+    // The folders the count kept for rows not reached yet are read by no one now.
+    m_kept.clear();
     m_host.runStateChanged(false);
     m_host.status(QStringLiteral("List creation aborted by user..."));
     if (!state->output)
