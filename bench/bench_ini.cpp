@@ -2,7 +2,7 @@
 // (as the template editors do on every keystroke) and one ReadIniWhole.
 // Usage: bench_ini [folder] [repetitions]; the folder defaults to a temporary one.
 
-#include "settings/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "settings/IniFile.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // that each file gives only its last 128 bytes.
 // Usage: bench_mp3 [count]   (default 10000 files of 4 KB)
 
-#include "listgen/FileInfo.h"
+#include "fileinfo/FileInfo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // of each picture and against exiftool over the same folder.
 // Usage: bench_pictures [count]   (default 1000 pictures of 4000 x 3000)
 
-#include "listgen/FileInfo.h"
+#include "fileinfo/FileInfo.h"
 #include "mainwindow/ImagePreview.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 // the Basic List theme's shape are expanded.
 // Usage: bench_preview [files=200000] [folder]
 
-#include "listgen/ControlValues.h"
-#include "listgen/ListInputs.h"
-#include "listgen/ListPreview.h"
+#include "controls/ControlValues.h"
+#include "run/ListInputs.h"
+#include "run/ListPreview.h"
 
 #include <QCoreApplication>
 #include <QDir>

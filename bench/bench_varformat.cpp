@@ -2,7 +2,7 @@
 // number formats, per dateTime() for the date format, and the cost of parsing a format once.
 // Usage: bench_varformat [calls]; the number of calls per measurement defaults to 1,000,000.
 
-#include "listgen/VarFormat.h"
+#include "format/VarFormat.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

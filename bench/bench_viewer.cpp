@@ -1,7 +1,7 @@
 // Times opening a list in the viewer against reading the file alone, and the memory it takes.
 // Usage: bench_viewer [lines=100000] [short]   ("short": about 30 bytes a line instead of 84)
 
-#include "settings/TextFile.h"
+#include "files/TextFile.h"
 #include "viewer/WViewer.h"
 
 #include <QApplication>

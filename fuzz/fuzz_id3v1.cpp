@@ -1,7 +1,7 @@
 // Fuzz target of the ID3v1 reader: any block, and the last 128 bytes of any file.
 
 #include "FuzzSupport.h"
-#include "listgen/Id3v1.h"
+#include "fileinfo/Id3v1.h"
 
 namespace {
 // A field holds at most its width in characters, no NUL and no trailing space.

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "settings/IniFile.h"
-#include "settings/TextDecoding.h"
+#include "text/TextDecoding.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // Fuzz target of the WMF and EMF header readers: any start of a file, at a few screen resolutions.
 
 #include "FuzzSupport.h"
-#include "listgen/MetafileHeader.h"
+#include "fileinfo/MetafileHeader.h"
 
 #include <cmath>
 

@@ -2,11 +2,11 @@
 // 255 of them) with arbitrary content, and options taken from the input.
 
 #include "FuzzSupport.h"
-#include "listgen/ControlValues.h"
-#include "listgen/DirectoryListing.h"
-#include "listgen/Escaping.h"
-#include "listgen/Misc.h"
-#include "listgen/TagExpander.h"
+#include "controls/ControlValues.h"
+#include "listing/DirectoryListing.h"
+#include "tags/Escaping.h"
+#include "tags/TagExpander.h"
+#include "tags/TextShaping.h"
 
 #include <QCoreApplication>
 #include <QFile>

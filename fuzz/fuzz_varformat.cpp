@@ -1,7 +1,7 @@
 // Fuzz target of the format-string language: any format text applied to any number and any date.
 
 #include "FuzzSupport.h"
-#include "listgen/VarFormat.h"
+#include "format/VarFormat.h"
 
 #include <QLocale>
 #include <QTimeZone>

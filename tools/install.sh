@@ -182,7 +182,7 @@ installQuorva() {
     done
 
     mkdir -p -- "${icon_file%/*}" "$desktop_dir"
-    cp -- "data/icons/$app_id.svg" "$icon_file.new.$$"
+    cp -- "packaging/icons/$app_id.svg" "$icon_file.new.$$"
     chmod 644 -- "$icon_file.new.$$"
     mv -fT -- "$icon_file.new.$$" "$icon_file"
 

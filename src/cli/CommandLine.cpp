@@ -2,7 +2,7 @@
 
 #include "CommandLine.h"
 
-#include "listgen/ControlTable.h"
+#include "controls/ControlTable.h"
 
 namespace {
 

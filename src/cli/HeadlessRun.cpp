@@ -2,13 +2,13 @@
 
 #include "HeadlessRun.h"
 
-#include "listgen/ControlValues.h"
-#include "listgen/DirectoryListing.h"
-#include "listgen/FileInfo.h"
-#include "listgen/ListRun.h"
-#include "listgen/RunHost.h"
-#include "listgen/StatusText.h"
-#include "settings/TemporaryFiles.h"
+#include "controls/ControlValues.h"
+#include "fileinfo/FileInfo.h"
+#include "files/TemporaryFiles.h"
+#include "listing/DirectoryListing.h"
+#include "run/ListRun.h"
+#include "run/RunHost.h"
+#include "run/StatusText.h"
 #include "settings/ThemeFile.h"
 #include "version/Version.h"
 

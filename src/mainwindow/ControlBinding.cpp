@@ -3,7 +3,7 @@
 #include "ControlBinding.h"
 
 #include "settings/IniFile.h"
-#include "settings/NumberText.h"
+#include "text/NumberText.h"
 #include "widgets/ItemTexts.h"
 
 #include <QCheckBox>

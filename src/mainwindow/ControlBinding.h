@@ -2,7 +2,7 @@
 // The controls of the control table as widgets of the main window: found once by their
 // objectName, then set from designed and stored values, saved, and read into the run's values.
 
-#include "listgen/ControlTable.h"
+#include "controls/ControlTable.h"
 
 #include <QString>
 #include <functional>

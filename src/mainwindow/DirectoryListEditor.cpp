@@ -2,13 +2,13 @@
 
 #include "DirectoryListEditor.h"
 
-#include "listgen/StatusText.h"
+#include "run/StatusText.h"
 
+#include "controls/SettingsKeys.h"
 #include "dialogs/Dialogs.h"
 #include "mainwindow/MainControls.h"
 #include "settings/DirectoryListFile.h"
 #include "settings/IniFile.h"
-#include "settings/SettingsKeys.h"
 #include "widgets/ItemTexts.h"
 
 #include <QDir>

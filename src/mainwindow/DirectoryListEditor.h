@@ -3,7 +3,7 @@
 // from a file manager), editing and removing directories, keeping Settings/Dirs.txt in step with
 // the list, and choosing the list file with the save dialog.
 
-#include "listgen/StatusText.h"
+#include "run/StatusText.h"
 #include "settings/ProgramFolder.h"
 
 #include <QObject>

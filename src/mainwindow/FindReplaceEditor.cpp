@@ -2,7 +2,7 @@
 
 #include "FindReplaceEditor.h"
 
-#include "listgen/StatusText.h"
+#include "run/StatusText.h"
 
 #include "dialogs/Dialogs.h"
 #include "mainwindow/MainControls.h"

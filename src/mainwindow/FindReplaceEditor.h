@@ -2,7 +2,7 @@
 // The "Find & Replace" page: adding and removing the pairs of the current theme, the two lists
 // kept in step, and the "¬" kept out of both input boxes.
 
-#include "listgen/StatusText.h"
+#include "run/StatusText.h"
 
 #include <QObject>
 

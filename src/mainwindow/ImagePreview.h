@@ -2,7 +2,7 @@
 // imgDimensions: the picture preview on the Options page. A stretched picture with a single
 // border; double-clicking it reports the picture's path.
 
-#include "listgen/FileInfo.h"
+#include "fileinfo/FileInfo.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -3,14 +3,14 @@
 
 #include "Startup.h"
 
+#include "controls/SettingsKeys.h"
 #include "mainwindow/DirectoryListEditor.h"
 #include "mainwindow/TagReferenceList.h"
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
-#include "settings/NumberText.h"
-#include "settings/SettingsKeys.h"
 #include "settings/Twips.h"
+#include "text/NumberText.h"
 #include "version/Version.h"
 
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "TagReferenceList.h"
 
-#include "listgen/TagExpander.h"
+#include "tags/TagExpander.h"
 
 #include "mainwindow/MainControls.h"
 

@@ -5,11 +5,11 @@
 #include "mainwindow/ControlBinding.h"
 #include "widgets/EditorText.h"
 
+#include "controls/SettingsKeys.h"
 #include "dialogs/Dialogs.h"
-#include "listgen/StatusText.h"
 #include "mainwindow/MainControls.h"
+#include "run/StatusText.h"
 #include "settings/IniFile.h"
-#include "settings/SettingsKeys.h"
 #include "widgets/ItemTexts.h"
 
 #include <QComboBox>

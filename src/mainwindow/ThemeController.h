@@ -2,7 +2,7 @@
 // The themes of the main window: the theme list, loading a theme into the editors, creating a
 // theme, and saving every change of a template or of the case style into the current theme.
 
-#include "listgen/StatusText.h"
+#include "run/StatusText.h"
 #include "settings/ProgramFolder.h"
 #include "settings/ThemeFile.h"
 

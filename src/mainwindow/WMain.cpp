@@ -3,15 +3,15 @@
 #include "WMain.h"
 
 #include "dialogs/Dialogs.h"
-#include "listgen/StatusText.h"
 #include "mainwindow/DirectoryListEditor.h"
 #include "mainwindow/FindReplaceEditor.h"
 #include "mainwindow/ImagePreview.h"
+#include "mainwindow/PageSwitch.h"
 #include "mainwindow/Startup.h"
-#include "mainwindow/TabChange.h"
 #include "mainwindow/TagReferenceList.h"
 #include "mainwindow/ThemeController.h"
 #include "preview/WPreview.h"
+#include "run/StatusText.h"
 #include "settings/StoredTemplate.h"
 #include "viewer/WViewer.h"
 #include "widgets/EditSignals.h"
@@ -62,7 +62,7 @@ WMain::WMain(const ProgramFolder& folder, QWidget* parent)
     connect(m_c.chkImagePreview, &QCheckBox::stateChanged, this,
             [this] { m_c.imgDimensions->setVisible(m_c.chkImagePreview->checkState() != Qt::Unchecked); });
 
-    m_tabChange = new TabChange(
+    m_pageSwitch = new PageSwitch(
         m_c, m_folder, [this](const QString& text) { Status(text); }, this);
     const StatusLine status = [this](const QString& text) { Status(text); };
     m_tagReference = new TagReferenceList(m_c, this);

@@ -2,11 +2,11 @@
 // wMain: the main window. It owns the controls (the program's working state), runs the list
 // through the engine, and hands the pages' behaviour to small helpers.
 
-#include "listgen/FileInfo.h"
-#include "listgen/ListRun.h"
-#include "listgen/RunHost.h"
+#include "fileinfo/FileInfo.h"
 #include "mainwindow/ControlBinding.h"
 #include "mainwindow/MainControls.h"
+#include "run/ListRun.h"
+#include "run/RunHost.h"
 #include "settings/ProgramFolder.h"
 
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@
 
 class DirectoryListEditor;
 class FindReplaceEditor;
-class TabChange;
+class PageSwitch;
 class TagReferenceList;
 class ThemeController;
 class WPreview;
@@ -108,7 +108,7 @@ private:
     ListRun m_run;
     QElapsedTimer m_lastPaint;
     QString m_pendingProgress;
-    TabChange* m_tabChange = nullptr;
+    PageSwitch* m_pageSwitch = nullptr;
     ThemeController* m_themes = nullptr;
     DirectoryListEditor* m_directories = nullptr;
     TagReferenceList* m_tagReference = nullptr;

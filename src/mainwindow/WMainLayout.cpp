@@ -1,12 +1,12 @@
 // The controls of the main window: created, captioned and placed from their design places in twips.
 // Their designed values are rows of the control table.
 
-#include "listgen/Escaping.h"
-#include "listgen/ListingOptions.h"
-#include "listgen/StatusText.h"
+#include "listing/ListingOptions.h"
 #include "mainwindow/ControlBinding.h"
 #include "mainwindow/ImagePreview.h"
 #include "mainwindow/MainControls.h"
+#include "run/StatusText.h"
+#include "tags/Escaping.h"
 #include "widgets/StatusLabel.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // of a template or an option: at most one update per interval, the last edit always shown. It
 // reads the values where the run reads them, and writes nothing.
 
-#include "listgen/ListPreview.h"
+#include "run/ListPreview.h"
 
 #include <QElapsedTimer>
 #include <QThread>

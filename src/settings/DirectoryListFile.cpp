@@ -2,8 +2,8 @@
 
 #include "DirectoryListFile.h"
 
-#include "settings/AtomicFile.h"
-#include "settings/TextDecoding.h"
+#include "files/AtomicFile.h"
+#include "text/TextDecoding.h"
 
 #include <QFile>
 #include <QFileInfo>

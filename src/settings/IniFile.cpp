@@ -2,9 +2,9 @@
 
 #include "IniFile.h"
 
-#include "settings/AtomicFile.h"
-#include "settings/ProfileLock.h"
-#include "settings/TextDecoding.h"
+#include "files/AtomicFile.h"
+#include "files/ProfileLock.h"
+#include "text/TextDecoding.h"
 
 #include <QFile>
 #include <QFileInfo>

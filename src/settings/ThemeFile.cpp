@@ -3,9 +3,9 @@
 #include "ThemeFile.h"
 
 #include "settings/IniFile.h"
-#include "settings/NameOrder.h"
-#include "settings/NumberText.h"
 #include "settings/ProgramFolder.h"
+#include "text/NameOrder.h"
+#include "text/NumberText.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,7 +17,7 @@ struct ThemeKey {
 };
 
 // The keys of a theme file that hold its templates, its case style and its pairs. (The seven
-// options a theme keeps for the main window are in SettingsKeys.h.)
+// options a theme keeps for the main window are in controls/SettingsKeys.h.)
 namespace ThemeKeys {
 inline constexpr ThemeKey Header{QLatin1StringView("Header"), QLatin1StringView("Header"),
                                  QLatin1StringView("")};

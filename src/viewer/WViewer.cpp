@@ -6,11 +6,11 @@
 #include "widgets/EditorText.h"
 #include "widgets/TaskBar.h"
 
+#include "controls/SettingsKeys.h"
 #include "dialogs/Dialogs.h"
-#include "settings/AtomicFile.h"
+#include "files/AtomicFile.h"
+#include "files/TextFile.h"
 #include "settings/IniFile.h"
-#include "settings/SettingsKeys.h"
-#include "settings/TextFile.h"
 #include "settings/Twips.h"
 
 #include <QApplication>

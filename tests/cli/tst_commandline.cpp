@@ -4,7 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/HeadlessRun.h"
 
-#include "listgen/ControlTable.h"
+#include "controls/ControlTable.h"
 
 #include "mainwindow/MainControls.h"
 #include "mainwindow/Startup.h"

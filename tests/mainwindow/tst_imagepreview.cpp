@@ -1,6 +1,6 @@
 // The picture preview: tooltip, double-click report, and when and at what size it decodes.
 
-#include "listgen/FileInfo.h"
+#include "fileinfo/FileInfo.h"
 #include "mainwindow/ImagePreview.h"
 #include "support/PictureBytes.h"
 

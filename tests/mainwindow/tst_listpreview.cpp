@@ -2,10 +2,10 @@
 // same files, follows every edit at a steady pace, lists the tag errors of each block, reads only
 // the first files, and writes nothing.
 
-#include "listgen/ListPreview.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"
 #include "preview/WPreview.h"
+#include "run/ListPreview.h"
 #include "support/PictureBytes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"

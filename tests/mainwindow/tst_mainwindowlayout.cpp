@@ -1,10 +1,10 @@
 // Tests of the main window's controls: names, kinds, captions, defaults, tooltips, states and
 // a layout in which every text is whole.
 
-#include "listgen/StatusText.h"
 #include "mainwindow/ImagePreview.h"
 #include "mainwindow/MainControls.h"
-#include "mainwindow/TabChange.h"
+#include "mainwindow/PageSwitch.h"
+#include "run/StatusText.h"
 #include "settings/ProgramFolder.h"
 
 #include <QAccessible>
@@ -577,7 +577,7 @@ void TestMainWindowLayout::screenshots()
     // The shipped help text, and the tabs' status texts as the status line shows them.
     const QString help = QFINDTESTDATA("../../Data/Help.txt");
     QVERIFY(!help.isEmpty());
-    new TabChange(
+    new PageSwitch(
         m_c, ProgramFolder(QFileInfo(help).absoluteDir().absolutePath() + QStringLiteral("/..")),
         [this](const QString& text) { m_c.labStatus->setText(displayCaption(text)); }, m_window.get());
     showWindow();

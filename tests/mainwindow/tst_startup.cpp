@@ -1,7 +1,7 @@
 // Tests of start-up and shut-down: what the main window takes from the settings file and the
 // current theme, and what it writes back when it closes.
 
-#include "listgen/ControlTable.h"
+#include "controls/ControlTable.h"
 #include "mainwindow/ImagePreview.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"

@@ -1,13 +1,13 @@
 // Tests of the tag reference list: its rows, the description column, the case styles, and the
 // double-click that types a tag into the Body template.
 
-#include "listgen/TagExpander.h"
 #include "mainwindow/TagReferenceList.h"
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
+#include "tags/TagExpander.h"
 
 #include <QComboBox>
 #include <QDir>

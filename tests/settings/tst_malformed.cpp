@@ -3,9 +3,9 @@
 
 #include "settings/DirectoryListFile.h"
 #include "settings/IniFile.h"
-#include "settings/TextDecoding.h"
 #include "support/MemoryProbe.h"
 #include "support/TestFolder.h"
+#include "text/TextDecoding.h"
 
 #include <QFile>
 #include <QtTest>

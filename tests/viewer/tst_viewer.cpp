@@ -1,7 +1,7 @@
 // Tests of the list viewer: loading, the modified mark, closing with and without saving, layout.
 
+#include "files/ReplacingFile.h"
 #include "settings/IniFile.h"
-#include "settings/ReplacingFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestFolder.h"

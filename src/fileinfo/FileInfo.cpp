@@ -1,0 +1,231 @@
+// GetFileInfo: the ID3v1 tag of an MP3 file or the size of a picture, in the module values.
+
+#include "FileInfo.h"
+
+#include "fileinfo/Id3v1.h"
+#include "fileinfo/MetafileHeader.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+constexpr qsizetype kId3v1Size = 128;
+// Enough of the start of a file for both metafile headers.
+constexpr qsizetype kHeadSize = 128;
+
+bool isPictureKind(const QString& lowerKind)
+{
+    for (const char* kind : {"jpg", "gif", "bmp", "wmf", "emf", "ico", "cur"}) {
+        if (lowerKind == QLatin1String(kind))
+            return true;
+    }
+    return false;
+}
+
+// Reads up to size bytes at offset; fewer only at the end of the file. -1 on a read error.
+qsizetype readAt(int fd, char* buffer, qsizetype size, off_t offset)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, buffer + done, size_t(size - done), offset + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+// Opens a regular file (links followed) and gives its length; -1 for anything else. The type is
+// checked before opening, since opening a FIFO or a device can block or act, and again on the open
+// descriptor in case the name was replaced in between.
+int openRegularDescriptor(const QByteArray& nativePath, qint64& size)
+{
+    struct stat st;
+    // A NUL would cut the path short and name another file.
+    if (nativePath.isEmpty() || nativePath.contains('\0') || ::stat(nativePath.constData(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+        return -1;
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = st.st_size;
+    return fd;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_fd; }
+    // Hands the descriptor over to a new owner.
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// The shortest decimal text that reads back as the same single-precision value, without an
+// exponent: 640 for a whole number, 66.66667 for a fraction.
+QString pixelText(double pixels)
+{
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, float(pixels), std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+} // namespace
+
+bool openRegularFile(QFile& file, const QByteArray& nativePath)
+{
+    qint64 size = 0;
+    const int fd = openRegularDescriptor(nativePath, size);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+QSize measurePicture(QImageReader& reader)
+{
+    if (!reader.canRead())
+        return QSize();
+    // The format first: once the header has been read, format() would look at the wrong place.
+    const QByteArray format = reader.format();
+    QSize size = reader.size();
+    // A bitmap stored top-down (as screenshot tools write them) says so with a negative height,
+    // which the reader hands on as it stands; the picture is as high as its absolute value.
+    if (format == "bmp" && size.height() < 0 && size.height() != std::numeric_limits<int>::min())
+        size.setHeight(-size.height());
+    if (format == "ico" || format == "cur") {
+        int largest = 0;
+        qint64 largestArea = size.isValid() ? qint64(size.width()) * size.height() : -1;
+        const int count = reader.imageCount();
+        for (int i = 1; i < count && reader.jumpToImage(i); ++i) {
+            const QSize candidate = reader.size();
+            const qint64 area = candidate.isValid() ? qint64(candidate.width()) * candidate.height() : -1;
+            if (area > largestArea) {
+                largest = i;
+                largestArea = area;
+                size = candidate;
+            }
+        }
+        if (count > 1 && !reader.jumpToImage(largest))
+            return QSize();
+    }
+    if (!size.isValid() || size.isEmpty())
+        return QSize();
+    return size;
+}
+
+FileInfo::FileInfo(PicturePreview* preview, double dpiX, double dpiY)
+    : m_preview(preview), m_dpiX(dpiX), m_dpiY(dpiY)
+{}
+
+void FileInfo::GetFileInfo(const QString& sPath, const QByteArray& nativePath, const QString& sKind)
+{
+    qint64 size = 0;
+    Descriptor file(openRegularDescriptor(nativePath, size));
+    if (file.get() < 0) {
+        m_values.clear();
+        return;
+    }
+
+    if (sKind.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0) {
+        if (!examineMp3(file.get(), size))
+            m_values.clear();
+    } else if (isPictureKind(sKind.toLower())) {
+        if (examinePicture(file.release())) {
+            if (m_preview)
+                m_preview->pictureMeasured(sPath, nativePath);
+        } else {
+            m_values.clear();
+            if (m_preview)
+                m_preview->pictureFailed();
+        }
+    }
+}
+
+bool FileInfo::examineMp3(int fd, qint64 size)
+{
+    if (size < kId3v1Size)
+        return false;
+    char block[kId3v1Size];
+    if (readAt(fd, block, kId3v1Size, size - kId3v1Size) != kId3v1Size)
+        return false;
+    const std::optional<Id3v1Tag> tag = parseId3v1(QByteArrayView(block, kId3v1Size));
+    if (!tag)
+        return false;
+    m_values.sMP3Title = tag->title;
+    m_values.sMP3Artist = tag->artist;
+    m_values.sMP3Album = tag->album;
+    m_values.sMP3Year = tag->year;
+    m_values.sMP3Comment = tag->comment;
+    m_values.sMP3Track = tag->track;
+    m_values.sMP3Genre = tag->genre;
+    return true;
+}
+
+bool FileInfo::examinePicture(int fd)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    // The kind in the name does not decide the format; the content does. The head is read with
+    // pread, so the reader below still starts at the beginning.
+    char head[kHeadSize];
+    const qsizetype headSize = readAt(fd, head, kHeadSize, 0);
+    if (headSize <= 0)
+        return false;
+    const QByteArrayView headView(head, headSize);
+
+    std::optional<QSizeF> pixels = wmfSizeInPixels(headView, m_dpiX, m_dpiY);
+    if (!pixels)
+        pixels = emfSizeInPixels(headView, m_dpiX, m_dpiY);
+    if (!pixels) {
+        QImageReader reader(&file);
+        reader.setDecideFormatFromContent(true);
+        const QSize size = measurePicture(reader);
+        if (!size.isValid())
+            return false;
+        pixels = QSizeF(size);
+    }
+
+    const QString width = pixelText(pixels->width());
+    const QString height = pixelText(pixels->height());
+    if (width.isEmpty() || height.isEmpty())
+        return false;
+    m_values.sImgWidth = width;
+    m_values.sImgHeight = height;
+    return true;
+}

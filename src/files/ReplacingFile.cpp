@@ -1,0 +1,203 @@
+// Writing a file through a temporary file, with every step checked.
+
+#include "ReplacingFile.h"
+
+#include "files/FileTarget.h"
+#include "files/TemporaryFiles.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::array<std::atomic<int>, 6> faults{};
+
+} // namespace
+
+namespace WriteFaults {
+
+void injectForTesting(Step step, int error)
+{
+    faults[size_t(step)].store(error);
+}
+
+int injected(Step step)
+{
+    return faults[size_t(step)].load(std::memory_order_relaxed);
+}
+
+} // namespace WriteFaults
+
+using WriteFaults::Step;
+
+ReplacingFile::ReplacingFile(const QString& path) : m_path(path) {}
+
+ReplacingFile::~ReplacingFile()
+{
+    if (isOpen())
+        discard();
+}
+
+bool ReplacingFile::fail(const QString& reason)
+{
+    m_failed = true;
+    if (m_error.isEmpty())
+        m_error = reason;
+    return false;
+}
+
+bool ReplacingFile::failWithErrno(int error)
+{
+    if (!m_failed)
+        m_errno = error;
+    return fail(systemErrorText(error));
+}
+
+void ReplacingFile::closeDescriptor()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool ReplacingFile::open(Leftovers leftovers, WhenRefused refused)
+{
+    m_failed = false;
+    m_errno = 0;
+    m_error.clear();
+    FileTarget target;
+    if (!resolveFileTarget(m_path, target, &m_error))
+        return fail(m_error);
+    m_target = target.nativePath;
+
+    if (target.kind != FileTarget::Kind::Regular && target.kind != FileTarget::Kind::Missing) {
+        m_direct = true;
+        m_fd = openDirectTarget(target, &m_error);
+        return m_fd >= 0 || fail(m_error);
+    }
+
+    if (leftovers == Leftovers::Remove)
+        TemporaryFiles::removeStrays(m_target);
+    // Created with the old file's permissions, so the replacement is the same file to its users.
+    const mode_t mode = target.kind == FileTarget::Kind::Regular ? (target.mode & 07777) : 0666;
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_temporary = TemporaryFiles::temporaryPathFor(m_target);
+        // Published before it exists, so a signal never leaves it behind.
+        m_slot = TemporaryFiles::publish(m_temporary);
+        int error = WriteFaults::injected(Step::Create);
+        if (error == 0) {
+            m_fd =
+                ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+            error = m_fd < 0 ? errno : 0;
+        }
+        if (m_fd < 0) {
+            TemporaryFiles::withdraw(m_slot);
+            m_slot = -1;
+            m_temporary.clear();
+            if ((error == EACCES || error == EPERM) && refused == WhenRefused::WriteInPlace &&
+                target.kind == FileTarget::Kind::Regular)
+                return openInPlace();
+            if (error != EEXIST)
+                return failWithErrno(error);
+        }
+    }
+    if (m_fd < 0)
+        return failWithErrno(EEXIST);
+    // Held while the file is written; removeStrays leaves a locked file alone.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    if (target.kind == FileTarget::Kind::Regular) {
+        ::fchmod(m_fd, mode); // the umask may have taken bits away
+        // Root keeps a user's file the user's; a failure leaves root the owner, nothing worse.
+        if (::geteuid() == 0 && ::fchown(m_fd, target.owner, target.group) != 0) {
+        }
+    }
+    return true;
+}
+
+bool ReplacingFile::openInPlace()
+{
+    m_fd = ::open(m_target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (m_fd < 0)
+        return failWithErrno(errno);
+    m_direct = true;
+    m_inPlace = true;
+    return true;
+}
+
+bool ReplacingFile::write(QByteArrayView bytes)
+{
+    if (m_failed || m_fd < 0)
+        return fail(QStringLiteral("the file is not open"));
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        if (const int error = WriteFaults::injected(Step::Write))
+            return failWithErrno(error);
+        const ssize_t written = ::write(m_fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return failWithErrno(errno);
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+bool ReplacingFile::commit()
+{
+    if (m_fd < 0)
+        return fail(QStringLiteral("the file is not open"));
+    if (m_failed) {
+        discard();
+        return false;
+    }
+    // The data must be on the disk before the name points at it, or a crash leaves an empty file.
+    int error = WriteFaults::injected(Step::Sync);
+    if (error == 0 && ::fsync(m_fd) != 0)
+        error = errno;
+    // A pipe or a terminal cannot be synced, and need not be.
+    if (m_direct && (error == EINVAL || error == EROFS || error == ENOTSUP))
+        error = 0;
+    if (error != 0) {
+        discard();
+        return failWithErrno(error);
+    }
+    error = WriteFaults::injected(Step::Close);
+    if (::close(m_fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    m_fd = -1;
+    if (error != 0) {
+        discard();
+        return failWithErrno(error);
+    }
+    if (m_direct)
+        return true;
+    error = WriteFaults::injected(Step::Rename);
+    if (error == 0 && ::rename(m_temporary.constData(), m_target.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        discard();
+        return failWithErrno(error);
+    }
+    TemporaryFiles::withdraw(m_slot);
+    m_slot = -1;
+    m_temporary.clear();
+    return true;
+}
+
+void ReplacingFile::discard()
+{
+    closeDescriptor();
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+    TemporaryFiles::withdraw(m_slot);
+    m_slot = -1;
+    m_temporary.clear();
+}

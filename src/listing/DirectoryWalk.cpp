@@ -1,0 +1,362 @@
+// Reading folders straight from getdents64, measuring their files with one statx each, and the
+// depth-first walk over a row's tree.
+
+#include "DirectoryWalk.h"
+
+#include "files/TemporaryFiles.h"
+#include "listing/DirectoryListing.h"
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kDirentBuffer = 256 * 1024;
+constexpr qsizetype kStopInterval = 4096; // names between two looks at stop()
+// A folder this large is measured by a few threads, each placing its results by index.
+constexpr qsizetype kThreadedMeasure = 16384;
+constexpr unsigned kMeasureThreads = 4;
+
+QByteArrayView lastComponent(const QByteArray& bytes)
+{
+    return QByteArrayView(bytes).sliced(bytes.lastIndexOf('/') + 1);
+}
+
+int openFolder(const QByteArray& path, bool top)
+{
+    // The row's own folder may be reached through a link; a subfolder never is.
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (top ? 0 : O_NOFOLLOW);
+    return ::open(path.isEmpty() ? "." : path.constData(), flags);
+}
+
+bool leadsToFolder(int folder, const char* name)
+{
+    struct stat st;
+    return ::fstatat(folder, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+enum class Kind { File, Subfolder, Skip };
+
+// Everything that is not a folder is a file; a link to a folder is neither.
+Kind kindOf(int folder, const char* name, unsigned char type)
+{
+    switch (type) {
+    case DT_DIR:
+        return Kind::Subfolder;
+    case DT_LNK:
+        return leadsToFolder(folder, name) ? Kind::Skip : Kind::File;
+    case DT_UNKNOWN: {
+        struct stat st;
+        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return Kind::File;
+        if (S_ISDIR(st.st_mode))
+            return Kind::Subfolder;
+        if (S_ISLNK(st.st_mode) && leadsToFolder(folder, name))
+            return Kind::Skip;
+        return Kind::File;
+    }
+    default:
+        return Kind::File;
+    }
+}
+
+void measureRange(int folder, FolderEntries& files, qsizetype from, qsizetype to,
+                  const std::atomic<bool>& cancel)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if ((i - from) % 1024 == 0 && cancel.load(std::memory_order_relaxed))
+            return;
+        FolderEntries::Item& item = files.item(i);
+        struct statx stx;
+        // The length and the time of change of what the name leads to, in one call.
+        if (::statx(folder, files.name(i).data(), AT_STATX_SYNC_AS_STAT,
+                    STATX_TYPE | STATX_SIZE | STATX_MTIME, &stx) == 0 &&
+            !S_ISDIR(stx.stx_mode)) {
+            item.size = qint64(stx.stx_size);
+            item.modified = qint64(stx.stx_mtime.tv_sec) * 1000000000 + stx.stx_mtime.tv_nsec;
+        } else {
+            item.size = FolderEntries::kUnmeasured;
+            item.modified = 0;
+        }
+    }
+}
+
+} // namespace
+
+// Measures kept folders on a few threads while the count reads on.
+class DirectoryWalk::MeasurePool {
+public:
+    ~MeasurePool() { finish(true); }
+
+    void submit(WalkCache::Folder* folder)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_threads.empty())
+                for (unsigned t = 0; t + 1 < kMeasureThreads; ++t)
+                    m_threads.emplace_back([this] { work(); });
+            m_jobs.push_back(folder);
+        }
+        m_wake.notify_one();
+    }
+    // Waits for the folders handed over; with cancel, those not begun are left unmeasured.
+    void finish(bool cancel)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closing = true;
+            if (cancel) {
+                m_cancel = true;
+                m_jobs.clear();
+            }
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            WalkCache::Folder* folder;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return !m_jobs.empty() || m_closing; });
+                if (m_jobs.empty())
+                    return;
+                folder = m_jobs.front();
+                m_jobs.pop_front();
+            }
+            const int fd = openFolder(folder->path, true);
+            if (fd < 0)
+                continue; // the walk measures it, or finds it unreadable
+            FolderEntries& files = folder->read.files;
+            measureRange(fd, files, 0, files.size(), m_cancel);
+            folder->read.measured = !m_cancel.load();
+            ::close(fd);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<WalkCache::Folder*> m_jobs;
+    std::vector<std::thread> m_threads;
+    std::atomic<bool> m_cancel = false;
+    bool m_closing = false;
+};
+
+struct DirectoryWalk::Level {
+    FolderEntries folders; // in walking order
+    qsizetype next = 0;
+    qsizetype pathLength = 0; // m_path of this level's folder
+};
+
+DirectoryWalk::DirectoryWalk(const QString& entry, const ListingOptions& options, StopCheck stop)
+    : m_options(options), m_stop(std::move(stop)), m_pattern(lastComponent(entry.toUtf8()))
+{
+    // The system would read the path only up to a NUL and list a folder nobody named.
+    m_valid = !entry.isEmpty() && !entry.contains(QChar(0));
+    const QByteArray bytes = entry.toUtf8();
+    m_path = entryFolder(bytes);
+    m_rowFolderLength = m_path.size();
+}
+
+DirectoryWalk::~DirectoryWalk() = default;
+
+bool DirectoryWalk::shouldStop()
+{
+    if (!m_stopped && m_stop && m_stop())
+        m_stopped = true;
+    return m_stopped;
+}
+
+bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
+{
+    if (shouldStop())
+        return false;
+    const int folder = openFolder(m_path, top);
+    if (folder < 0) {
+        if (!top && m_onUnreadable && mode == Mode::List)
+            m_onUnreadable(m_path, errno);
+        return false;
+    }
+    FolderEntries& files = m_read.files;
+    FolderEntries& subfolders = m_read.folders;
+    files.clear();
+    subfolders.clear();
+
+    bool ok = true;
+    int readError = 0;
+    // Names are kept while counting only where the count keeps the folder for the walk.
+    const bool keeping = mode == Mode::Count && m_keep && *m_budget > 0;
+    if (m_cache && !m_cache->folders.empty() && m_cache->folders.front().path == m_path) {
+        std::swap(m_read, m_cache->folders.front().read);
+        m_cache->folders.pop_front();
+    } else {
+        m_read.measured = false;
+        // One buffer for every folder of the walk; a large one reads a big folder in few calls.
+        static thread_local std::unique_ptr<char[]> buffer(new char[kDirentBuffer]);
+        qsizetype seen = 0;
+        for (;;) {
+            const ssize_t got = ::getdents64(folder, buffer.get(), kDirentBuffer);
+            if (got < 0) {
+                ok = false;
+                readError = errno;
+                break;
+            }
+            if (got == 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const dirent64*>(buffer.get() + at);
+                at += e->d_reclen;
+                const char* name = e->d_name;
+                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                    continue;
+                if (++seen % kStopInterval == 0 && shouldStop())
+                    break;
+                const QByteArrayView view(name);
+                const Kind kind = kindOf(folder, name, e->d_type);
+                if (kind == Kind::Subfolder && m_options.recurse)
+                    subfolders.add(view);
+                // A list being written beside the listed files is not one of them.
+                else if (kind == Kind::File && m_pattern.matches(view) &&
+                         !TemporaryFiles::isTemporaryName(view)) {
+                    if (mode == Mode::Count && !keeping)
+                        ++*counted;
+                    else
+                        files.add(view);
+                }
+            }
+            if (m_stopped)
+                break;
+        }
+    }
+    if (mode == Mode::Count) {
+        *counted += files.size();
+    } else if (ok && !m_stopped && !m_read.measured) {
+        const qsizetype n = files.size();
+        std::atomic<bool> cancel = false;
+        if (n >= kThreadedMeasure) {
+            std::vector<std::thread> helpers;
+            const qsizetype slice = (n + kMeasureThreads - 1) / kMeasureThreads;
+            for (unsigned t = 1; t < kMeasureThreads; ++t)
+                helpers.emplace_back(measureRange, folder, std::ref(files), std::min(n, slice * t),
+                                     std::min(n, slice * (t + 1)), std::cref(cancel));
+            // This thread measures the first slice and is the one that asks stop().
+            for (qsizetype at = 0; at < slice && !m_stopped; at += kStopInterval) {
+                measureRange(folder, files, at, std::min(slice, at + kStopInterval), cancel);
+                if (shouldStop())
+                    cancel = true;
+            }
+            for (std::thread& helper : helpers)
+                helper.join();
+        } else {
+            measureRange(folder, files, 0, n, cancel);
+        }
+    }
+    if (mode == Mode::List && ok && !m_stopped &&
+        !files.sort(m_options.order, m_options.descending, [this] { return shouldStop(); }))
+        m_stopped = true;
+    ::close(folder);
+    if (!ok) {
+        if (!top && m_onUnreadable && mode == Mode::List)
+            m_onUnreadable(m_path, readError);
+        files.clear();
+        return false;
+    }
+    if (m_stopped)
+        return false;
+
+    if (m_options.recurse && !subfolders.isEmpty()) {
+        // Subfolders go by name (by natural name when that order is chosen), reversed when the
+        // order is descending.
+        const SortOrder folderOrder =
+            m_options.order == SortOrder::NaturalName ? SortOrder::NaturalName : SortOrder::Name;
+        if (!subfolders.sort(folderOrder, m_options.descending, [this] { return shouldStop(); })) {
+            m_stopped = true;
+            return false;
+        }
+        Level level;
+        std::swap(level.folders, subfolders);
+        level.pathLength = m_path.size();
+        m_levels.push_back(std::move(level));
+    }
+    if (keeping) {
+        WalkCache::Folder kept{m_path, {}};
+        kept.read.files = std::move(files);
+        if (m_options.recurse && !m_levels.empty() && m_levels.back().pathLength == m_path.size())
+            kept.read.folders = m_levels.back().folders;
+        const qint64 cost = qint64(kept.read.files.memoryBytes() + kept.read.folders.memoryBytes());
+        if (cost <= *m_budget) {
+            *m_budget -= cost;
+            m_keep->folders.push_back(std::move(kept));
+            WalkCache::Folder& folder = m_keep->folders.back();
+            if (m_pool && !folder.read.files.isEmpty() && folder.read.files.size() < kThreadedMeasure)
+                m_pool->submit(&folder);
+        }
+    }
+    return true;
+}
+
+bool DirectoryWalk::toNextSubfolder()
+{
+    while (!m_levels.empty()) {
+        Level& level = m_levels.back();
+        if (level.next == level.folders.size()) {
+            m_levels.pop_back();
+            continue;
+        }
+        // Only the path is built here: enter() may push a level and so move the one above.
+        const QByteArrayView name = level.folders.name(level.next++);
+        m_path.truncate(level.pathLength);
+        m_path.append(name.data(), name.size());
+        m_path.append('/');
+        return true;
+    }
+    return false;
+}
+
+bool DirectoryWalk::nextFolder()
+{
+    if (!m_valid || m_stopped)
+        return false;
+    if (!m_started) {
+        m_started = true;
+        if (enter(true, Mode::List, nullptr) && !m_read.files.isEmpty())
+            return true;
+    }
+    while (!m_stopped && toNextSubfolder()) {
+        if (enter(false, Mode::List, nullptr) && !m_read.files.isEmpty())
+            return true;
+    }
+    m_read.files.clear();
+    return false;
+}
+
+qint64 DirectoryWalk::count(WalkCache* keep, qint64* budget)
+{
+    qint64 counted = 0;
+    if (!m_valid)
+        return 0;
+    m_keep = keep && budget ? keep : nullptr;
+    m_budget = budget;
+    MeasurePool pool;
+    m_pool = m_keep ? &pool : nullptr;
+    enter(true, Mode::Count, &counted);
+    while (!m_stopped && toNextSubfolder())
+        enter(false, Mode::Count, &counted);
+    pool.finish(m_stopped);
+    m_pool = nullptr;
+    m_keep = nullptr;
+    m_budget = nullptr;
+    return counted;
+}

@@ -1,0 +1,187 @@
+// The first files of a list, made as the run makes them.
+
+#include "ListPreview.h"
+
+#include "run/ListText.h"
+#include "run/WalkedRow.h"
+
+#include <QElapsedTimer>
+#include <memory>
+
+namespace {
+
+class TextSink final : public ListTextSink {
+public:
+    void append(QStringView piece) override { text.append(piece); }
+    QString text;
+};
+
+// A recorded row played back as its walk gave it; a folder that could not be read is reported
+// in its place, each time.
+class ReplayedRow final : public RowFiles {
+public:
+    ReplayedRow(std::shared_ptr<const ListPreview::RecordedRow> row,
+                std::function<void(const QByteArray&, int)> unreadable)
+        : m_keep(std::move(row)), m_row(*m_keep), m_unreadable(std::move(unreadable))
+    {}
+
+    bool nextFolder() override
+    {
+        while (++m_folder < m_row.size()) {
+            const ListPreview::RecordedFolder& folder = m_row.at(m_folder);
+            if (!folder.unreadable)
+                return true;
+            m_unreadable(folder.path, folder.unreadable);
+        }
+        return false;
+    }
+    bool stopped() const override { return false; }
+    const FolderEntries& files() const override { return current() ? current()->files : m_none; }
+    QByteArrayView folderPath() const override
+    {
+        return current() ? QByteArrayView(current()->path) : QByteArrayView();
+    }
+    QByteArrayView relativeFolder() const override
+    {
+        return current() ? QByteArrayView(current()->path).sliced(current()->rowFolderLength)
+                         : QByteArrayView();
+    }
+
+private:
+    const ListPreview::RecordedFolder* current() const
+    {
+        return m_folder >= 0 && m_folder < m_row.size() ? &m_row.at(m_folder) : nullptr;
+    }
+
+    std::shared_ptr<const ListPreview::RecordedRow> m_keep;
+    const ListPreview::RecordedRow& m_row;
+    std::function<void(const QByteArray&, int)> m_unreadable;
+    qsizetype m_folder = -1;
+    FolderEntries m_none;
+};
+
+bool sameListing(const ListingOptions& a, const ListingOptions& b)
+{
+    return a.recurse == b.recurse && a.order == b.order && a.descending == b.descending;
+}
+
+} // namespace
+
+ListPreview::ListPreview(int maxFiles, double dpiX, double dpiY)
+    : m_maxFiles(std::max(0, maxFiles)), m_fileInfo(nullptr, dpiX, dpiY), m_expander(m_fileInfo)
+{}
+
+ListPreview::ReadRow ListPreview::readRow(const QString& entry, const ListingOptions& listing, int maxFiles,
+                                          qint64 readingTime, const StopCheck& stop)
+{
+    // One file more than is shown tells whether more files follow; the walk goes no further.
+    const qsizetype wanted = qsizetype(maxFiles) + 1;
+    qsizetype kept = 0;
+    auto recorded = std::make_shared<RecordedRow>();
+    RecordedRow& row = *recorded;
+    QElapsedTimer reading;
+    reading.start();
+    WalkedRow walked(entry, listing, [&] { return reading.elapsed() > readingTime || (stop && stop()); });
+    walked.walk.setUnreadableFolderHandler([&row](const QByteArray& path, int error) {
+        RecordedFolder folder;
+        folder.path = path;
+        folder.unreadable = error;
+        row.append(std::move(folder));
+    });
+    while (kept < wanted && walked.nextFolder()) {
+        RecordedFolder folder;
+        folder.path = walked.folderPath().toByteArray();
+        folder.rowFolderLength = folder.path.size() - walked.relativeFolder().size();
+        const FolderEntries& files = walked.files();
+        for (qsizetype k = 0; k < files.size() && kept < wanted; ++k) {
+            if (!folder.files.add(files.name(k)))
+                continue;
+            FolderEntries::Item& item = folder.files.item(folder.files.size() - 1);
+            item.size = files.item(k).size;
+            item.modified = files.item(k).modified;
+            ++kept;
+        }
+        row.append(std::move(folder));
+    }
+    return {entry, recorded, walked.stopped()};
+}
+
+void ListPreview::adopt(const QList<ReadRow>& rows, const ListingOptions& listing)
+{
+    if (!sameListing(listing, m_listing))
+        return;
+    for (const ReadRow& read : rows) {
+        m_rows.insert(read.entry, read.row);
+        if (read.cut)
+            m_cut.insert(read.entry);
+    }
+}
+
+void ListPreview::takeListing(const ListingOptions& listing)
+{
+    if (!sameListing(listing, m_listing)) {
+        m_listing = listing;
+        forgetListings();
+    }
+}
+
+QStringList ListPreview::rowsToRead(ListInputs& inputs)
+{
+    takeListing(inputs.listingOptions());
+    QStringList rows;
+    const int count = inputs.directoryCount();
+    for (int i = 0; i < count; ++i) {
+        const QString entry = inputs.directoryEntry(i);
+        if (!m_rows.contains(entry) && !rows.contains(entry))
+            rows.append(entry);
+    }
+    return rows;
+}
+
+std::shared_ptr<const ListPreview::RecordedRow> ListPreview::recordedRow(const QString& entry)
+{
+    auto found = m_rows.find(entry);
+    if (found != m_rows.end())
+        return *found;
+    const ReadRow read = readRow(entry, m_listing, m_maxFiles, m_readingTime);
+    adopt({read}, m_listing);
+    return read.row;
+}
+
+ListPreview::Result ListPreview::compose(ListInputs& inputs)
+{
+    const ListingOptions listing = inputs.listingOptions();
+    takeListing(listing);
+
+    Result result;
+    TextSink sink;
+    qint32 errors = 0;
+    auto unreadable = [&](const QByteArray& path, int) {
+        ++errors;
+        result.blocksWithErrors.append({Block::Folder, QString::fromUtf8(path), 1});
+    };
+    ListText text(inputs, m_expander, sink, errors, listing.recurse,
+                  [&](int, const QString& entry) -> std::unique_ptr<RowFiles> {
+                      auto row = std::make_unique<ReplayedRow>(recordedRow(entry), unreadable);
+                      result.readingCut = result.readingCut || m_cut.contains(entry);
+                      return row;
+                  });
+
+    auto piece = [&](Block block, const QString& name, auto&& make) {
+        const qint32 before = errors;
+        make();
+        if (errors != before)
+            result.blocksWithErrors.append({block, name, errors - before});
+    };
+    piece(Block::Header, QString(), [&] { text.header(); });
+    while (result.files < m_maxFiles && text.nextFile()) {
+        piece(Block::File, text.relativePath(), [&] { text.body(); });
+        ++result.files;
+    }
+    result.moreFiles = result.files == m_maxFiles && text.nextFile();
+    piece(Block::Footer, QString(), [&] { text.footer(); });
+
+    result.text = std::move(sink.text);
+    result.errors = errors;
+    return result;
+}

@@ -1,0 +1,270 @@
+// The list creation run and its abort.
+
+#include "ListRun.h"
+
+#include "files/ReplacingFile.h"
+#include "format/VarFormat.h"
+#include "listing/DirectoryWalk.h"
+#include "run/ListText.h"
+#include "run/RunHost.h"
+#include "run/StatusText.h"
+#include "run/WalkedRow.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <cstring>
+
+namespace {
+
+const QString kStatusNumberFormat = QStringLiteral("#,###,##0");
+constexpr qsizetype kBufferSize = 1024 * 1024;
+
+} // namespace
+
+// What a run shares with its abort. It outlives the ListRun, so that a run suspended in its
+// yield learns of an abort even when everything around it has gone.
+struct ListRun::State {
+    bool running = false;
+    bool aborted = false;
+    QString outputName;
+    // The list is written into a temporary file beside it and takes the list's name only when
+    // it is complete (or kept on abort), so an interrupted run leaves the previous list whole.
+    std::unique_ptr<ReplacingFile> output;
+    QByteArray buffer; // written blocks not yet handed to the file
+
+    bool flush()
+    {
+        const bool ok = buffer.isEmpty() || !output || !output->isOpen() || output->write(buffer);
+        buffer.clear();
+        return ok;
+    }
+};
+
+// The folders the count keeps for the run, at most this many bytes of names and items in all,
+// so that the run reads them no second time: a folder of a million names, or a tree of a few
+// hundred thousand files.
+constexpr qint64 kKeptBytes = 48 * 1024 * 1024;
+
+struct ListRun::KeptFolder {
+    QString entry; // the row as counted; a row changed since is read afresh
+    std::unique_ptr<WalkCache> cache;
+};
+
+ListRun::ListRun(RunHost& host, FileInfo& fileInfo) : m_host(host), m_expander(fileInfo) {}
+
+ListRun::~ListRun()
+{
+    m_kept.clear();
+    // A run that nobody ended leaves the previous list as it was.
+    if (m_state) {
+        m_state->aborted = true;
+        if (m_state->output)
+            m_state->output->discard();
+    }
+}
+
+bool ListRun::isRunning() const
+{
+    return m_state && m_state->running;
+}
+
+bool ListRun::stopNow() const
+{
+    return (m_state && m_state->aborted) || m_host.stopRequested();
+}
+
+qint32 ListRun::CountFiles()
+{
+    m_host.status(QStringLiteral("Counting files..."));
+    m_listing = m_host.listingOptions();
+    m_countStopped = false;
+    m_kept.clear();
+    qint64 count = 0;
+    qint64 budget = kKeptBytes;
+    const int entries = m_host.directoryCount();
+    for (int i = 0; i < entries && !m_countStopped; ++i) {
+        KeptFolder kept{m_host.directoryEntry(i), std::make_unique<WalkCache>()};
+        DirectoryWalk walk(kept.entry, m_listing, [this] { return stopNow(); });
+        count += walk.count(kept.cache.get(), &budget);
+        m_countStopped = walk.stopped();
+        m_kept.push_back(std::move(kept));
+    }
+    return qint32(qMin<qint64>(count, std::numeric_limits<qint32>::max()));
+}
+
+void ListRun::folderNotRead(const QByteArray& path, int error)
+{
+    ++m_errors;
+    const QString folder = QString::fromUtf8(path);
+    if (m_foldersNotRead++ == 0)
+        m_firstFolderNotRead = folder;
+    m_host.folderNotRead(folder, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+std::unique_ptr<RowFiles> ListRun::walkRow(int row, const QString& entry)
+{
+    auto walked = std::make_unique<WalkedRow>(entry, m_listing, [this] { return stopNow(); });
+    // What the count read of the row is not read again, unless the row changed since.
+    if (row < qsizetype(m_kept.size()) && m_kept[size_t(row)].entry == entry)
+        walked->walk.useCache(std::move(m_kept[size_t(row)].cache));
+    walked->walk.setUnreadableFolderHandler(
+        [this](const QByteArray& path, int error) { folderNotRead(path, error); });
+    return walked;
+}
+
+void ListRun::run()
+{
+    if (isRunning()) {
+        abort();
+        return;
+    }
+    const auto state = std::make_shared<State>();
+    m_state = state;
+    FormatString statusNumber(kStatusNumberFormat);
+
+    const qint32 total = CountFiles();
+    if (m_countStopped) {
+        m_kept.clear();
+        m_host.status(QStringLiteral("List creation aborted by user..."));
+        return;
+    }
+    const QString totalText = statusNumber.number(total);
+    m_errors = 0;
+    m_foldersNotRead = 0;
+    m_firstFolderNotRead.clear();
+    m_writeError.clear();
+    state->outputName = m_host.outputFile();
+    m_host.status(m_host.progressStatus()
+                      ? QStringLiteral("Creating list from 0/") + totalText + QStringLiteral(" files...")
+                      : QStringLiteral("Creating list from ") + totalText + QStringLiteral(" files..."));
+    state->running = true;
+    m_host.runStateChanged(true);
+
+    // The pieces of the list are encoded into one buffer that goes to the file in large writes.
+    class FileSink final : public ListTextSink {
+    public:
+        FileSink(ListRun& run, State& state) : m_run(run), m_state(state) {}
+        void append(QStringView text) override
+        {
+            if (!m_run.m_writeError.isEmpty())
+                return;
+            QByteArray& buffer = m_state.buffer;
+            const qsizetype used = buffer.size();
+            buffer.resize(used + m_utf8.requiredSpace(text.size()));
+            char* end = m_utf8.appendToBuffer(buffer.data() + used, text);
+            buffer.truncate(end - buffer.constData());
+            if (buffer.size() >= kBufferSize)
+                flush();
+        }
+        void directoryChanged(const QString& directory) override
+        {
+            m_run.m_host.setCurrentDirectory(directory);
+        }
+        void rowListed(qsizetype files) override { m_run.m_filesListed.append(files); }
+        void flush()
+        {
+            if (!m_state.flush() && m_run.m_writeError.isEmpty())
+                m_run.m_writeError = m_state.output->errorString();
+        }
+
+    private:
+        ListRun& m_run;
+        State& m_state;
+        QStringEncoder m_utf8{QStringEncoder::Utf8};
+    };
+    m_filesListed.clear();
+    FileSink sink(*this, *state);
+    ListText text(m_host, m_expander, sink, m_errors, m_listing.recurse,
+                  [this](int row, const QString& entry) { return walkRow(row, entry); });
+    m_host.setCurrentDirectory(text.currentDirectory());
+
+    // Leftovers of a run into this list that was killed are removed on the way. In a folder
+    // that lets nobody create a file, a writable list is written in place, as it always was.
+    state->output = std::make_unique<ReplacingFile>(state->outputName);
+    if (!state->output->open(ReplacingFile::Leftovers::Remove, ReplacingFile::WhenRefused::WriteInPlace))
+        m_writeError = state->output->errorString();
+    state->buffer.reserve(kBufferSize);
+
+    text.header();
+
+    bool lastProgressShown = false;
+    auto progressLine = [&]() -> QString {
+        return QStringLiteral("Creating list from file ") + statusNumber.number(text.fileNumber()) +
+               QLatin1Char('/') + totalText;
+    };
+    while (text.nextFile()) {
+        m_host.yieldToEvents();
+        // Only the shared state may be looked at here: the abort may have come from a
+        // window that has since gone.
+        if (state->aborted)
+            return;
+        text.body();
+        lastProgressShown = m_host.progressStatus() && m_host.progressDue();
+        if (lastProgressShown)
+            m_host.progress(progressLine());
+    }
+    if (text.stopped()) {
+        abort();
+        return;
+    }
+
+    m_kept.clear();
+
+    // The last per-file line is always shown, just before the closing line replaces it.
+    if (text.fileNumber() > 0 && !lastProgressShown && m_host.progressStatus())
+        m_host.progress(progressLine());
+
+    text.footer();
+
+    sink.flush();
+    if (state->output->isOpen() && !state->output->commit() && m_writeError.isEmpty())
+        m_writeError = state->output->errorString();
+    state->running = false;
+    m_host.runStateChanged(false);
+    if (!m_writeError.isEmpty()) {
+        m_host.status(QStringLiteral("The list could not be written to ") + forStatus(state->outputName) +
+                      QStringLiteral(" (") + forStatus(m_writeError) + QStringLiteral(")."));
+        return;
+    }
+    QString closing = QStringLiteral("List created, with ") + QString::number(m_errors) +
+                      QStringLiteral(" error(s) encountered...");
+    if (m_foldersNotRead > 0) {
+        closing += QStringLiteral(" Could not read ") + forStatus(m_firstFolderNotRead);
+        if (m_foldersNotRead > 1)
+            closing += QStringLiteral(" and ") + QString::number(m_foldersNotRead - 1) +
+                       QStringLiteral(" more folder(s)");
+        closing += QLatin1Char('.');
+    }
+    m_host.status(closing);
+    if (m_host.viewCreatedList())
+        m_host.viewList(state->outputName);
+}
+
+void ListRun::abort()
+{
+    const auto state = m_state;
+    if (!state || !state->running)
+        return;
+    state->running = false;
+    state->aborted = true;
+    // The folders the count kept for rows not reached yet are read by no one now.
+    m_kept.clear();
+    m_host.runStateChanged(false);
+    m_host.status(QStringLiteral("List creation aborted by user..."));
+    if (!state->output)
+        return;
+    // Yes: the partial list goes, and the previous list is still there as it was.
+    if (m_host.confirmDeletePartialList()) {
+        state->output->discard();
+        // Written in place, the previous list is gone already; the partial one goes as well.
+        if (state->output->writesInPlace())
+            QFile::remove(state->outputName);
+        return;
+    }
+    // No: the partial list, with every block written so far, takes the list's name.
+    state->flush();
+    if (state->output->isOpen() && !state->output->commit())
+        m_host.status(QStringLiteral("The partial list could not be kept at ") +
+                      forStatus(state->outputName) + QStringLiteral(" (") +
+                      forStatus(state->output->errorString()) + QStringLiteral(")."));
+}

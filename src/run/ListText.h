@@ -1,0 +1,101 @@
+#pragma once
+// The text of one list, piece by piece, exactly as a run writes it: the expanded header, one
+// expanded Body block per file of the directory list, the expanded footer, each followed by CR LF.
+// The run and the preview both make their text here, so what the preview shows is what the run
+// writes. It reads its inputs afresh for every piece, writes no file and touches no window: each
+// piece goes to a sink, and the files of each row come from a RowFiles that the caller makes.
+
+#include "listing/FolderEntries.h"
+#include "run/ListInputs.h"
+#include "tags/TagExpander.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <functional>
+#include <memory>
+
+class ListTextSink {
+public:
+    virtual ~ListTextSink() = default;
+    // The next piece of the list's text.
+    virtual void append(QStringView text) = 0;
+    // The current directory changed (the window's Tag follows it).
+    virtual void directoryChanged(const QString&) {}
+    // A row of the directory list has been listed to its end, with this many files.
+    virtual void rowListed(qsizetype) {}
+};
+
+// The files of one row of the directory list, folder by folder, measured and in order.
+class RowFiles {
+public:
+    virtual ~RowFiles() = default;
+    // Moves to the next folder that has files; false at the end, or when the listing was stopped.
+    virtual bool nextFolder() = 0;
+    virtual bool stopped() const = 0;
+    virtual const FolderEntries& files() const = 0;
+    // The folder of files(), and its part below the row's folder ("" at the top, "sub/" below).
+    virtual QByteArrayView folderPath() const = 0;
+    virtual QByteArrayView relativeFolder() const = 0;
+};
+
+class ListText {
+public:
+    // The files of row number row, whose text is entry.
+    using RowLister = std::function<std::unique_ptr<RowFiles>(int row, const QString& entry)>;
+
+    // Takes the number of directory-list rows now, and the first row as the current directory.
+    // walked: the rows are walked folder by folder, so the current directory is the folder of each
+    // file. errors grows by one for every failing step of an expansion.
+    ListText(ListInputs& inputs, TagExpander& expander, ListTextSink& sink, qint32& errors, bool walked,
+             RowLister rows);
+    ~ListText();
+
+    // The header, when "Insert header" is on.
+    void header();
+    // Moves on to the next file of the directory list, listing each row when its turn comes;
+    // false after the last file, or when a listing was stopped (stopped() then says so).
+    bool nextFile();
+    bool stopped() const { return m_stopped; }
+    // The Body block of the file that nextFile() moved to: it is counted and measured here. With a
+    // separator ("Between files") its line end waits: the separator takes its place when another
+    // block follows.
+    void body();
+    // Ends the last Body block, then the footer when "Insert footer" is on, with the number and
+    // total size of the files so far.
+    void footer();
+
+    qint32 fileNumber() const { return m_fileNumber; }
+    double totalSize() const { return m_totalSize; }
+    const QString& currentDirectory() const { return m_currentDirectory; }
+    // The current file's path below its row's folder, as listed (the Body block's file).
+    QString relativePath() const;
+
+private:
+    void appendBlock(const QString& block);
+    void setCurrentDirectory(const QString& directory);
+
+    ListInputs& m_inputs;
+    TagExpander& m_expander;
+    ListTextSink& m_sink;
+    qint32& m_errors;
+    bool m_walked;
+    RowLister m_rowLister;
+
+    int m_rowCount = 0;
+    int m_nextRow = 0;
+    QString m_rowEntry;
+    std::unique_ptr<RowFiles> m_row;
+    QString m_currentDirectory;
+    QByteArray m_folderPath;
+    QString m_relativeFolder;
+    qsizetype m_nextFile = 0;
+    qsizetype m_currentFile = -1;
+    qint32 m_filesBeforeRow = 0;
+    bool m_stopped = false;
+    QString m_separator; // what goes before the next Body block
+
+    qint32 m_fileNumber = 0;
+    double m_totalSize = 0.0;
+};

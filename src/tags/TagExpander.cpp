@@ -1,0 +1,475 @@
+// Tag expansion: the fixed order of the 24 tags, the name preparation and the failure counting.
+
+#include "TagExpander.h"
+
+#include "listing/DirectoryListing.h"
+#include "tags/Escaping.h"
+#include "tags/TextShaping.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+const QString kTotalFormat = QStringLiteral("###,###,###,###,##0");
+const QString kByteFormatPadded = QStringLiteral("###,###,###,###,###,##0b");
+const QString kByteFormat = QStringLiteral("###,###,###,###,###,##0");
+const QString kEmptyValue;
+
+bool isPictureKind(const QString& extension)
+{
+    if (extension.size() != 3)
+        return false;
+    for (const char* kind : {"jpg", "gif", "bmp", "wmf", "emf", "ico", "cur"})
+        if (extension.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void applyCaseStyle(QString& name, const QString& style)
+{
+    if (style == QLatin1String("lower case"))
+        name = name.toLower();
+    else if (style == QLatin1String("UPPER CASE"))
+        name = name.toUpper();
+    else if (style == QLatin1String("Initial Caps"))
+        InitialCaps(name);
+    else if (style == QLatin1String("aLtErNaTe cApS"))
+        AlternateCaps(name);
+}
+
+} // namespace
+
+const QStringList& caseStyleNames()
+{
+    static const QStringList names = {QStringLiteral("<No change>"), QStringLiteral("lower case"),
+                                      QStringLiteral("UPPER CASE"), QStringLiteral("Initial Caps"),
+                                      QStringLiteral("aLtErNaTe cApS")};
+    return names;
+}
+
+namespace {
+
+// Every tag begins with "%": stepping from one "%" to the next is much cheaper than a general
+// substring search, and most texts hold few of them.
+qsizetype indexOfTag(const QString& text, QStringView tag, qsizetype from)
+{
+    if (tag.front() != QLatin1Char('%'))
+        return text.indexOf(tag, from);
+    const QStringView rest = tag.mid(1);
+    for (qsizetype at = text.indexOf(QLatin1Char('%'), from); at >= 0;
+         at = text.indexOf(QLatin1Char('%'), at + 1)) {
+        if (QStringView(text).mid(at + 1, rest.size()) == rest)
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool replaceTag(QString& text, QStringView tag, QStringView value)
+{
+    if (tag.isEmpty())
+        return false;
+    qsizetype at = indexOfTag(text, tag, 0);
+    if (at < 0)
+        return false;
+    QString result;
+    result.reserve(text.size() + value.size());
+    qsizetype from = 0;
+    while (at >= 0) {
+        result.append(QStringView(text).mid(from, at - from));
+        result.append(value);
+        from = at + tag.size();
+        at = indexOfTag(text, tag, from);
+    }
+    result.append(QStringView(text).mid(from));
+    text = std::move(result);
+    return true;
+}
+
+namespace {
+
+// The text being expanded, with a note of the letters that follow a "%" in it: a tag whose first
+// letter follows no "%" cannot occur, so most absent tags cost no search at all.
+//
+// With an escaping, each value is escaped as it goes in and is never searched again: a list that
+// another program reads shows a name holding "%fullpath" as it is. Without one, later tags are
+// found in inserted values too, as lists have always been made.
+class WorkingText {
+public:
+    WorkingText(QString text, Escaping escaping) : m_text(std::move(text)), m_escaping(escaping) { rescan(); }
+
+    bool contains(QStringView tag) const { return mayHold(tag) && find(tag, 0) >= 0; }
+    void replace(QStringView tag, QStringView value)
+    {
+        if (!mayHold(tag))
+            return;
+        if (m_escaping == Escaping::None) {
+            if (replaceTag(m_text, tag, value))
+                rescan();
+            return;
+        }
+        qsizetype at = find(tag, 0);
+        if (at < 0)
+            return;
+        const QString escaped = escapeValue(value, m_escaping);
+        QString result;
+        result.reserve(m_text.size() + escaped.size());
+        std::vector<Range> values;
+        values.reserve(m_values.size() + 1);
+        size_t next = 0; // the first old value not yet carried over
+        qsizetype from = 0;
+        auto copyUpTo = [&](qsizetype end) {
+            const qsizetype shift = result.size() - from;
+            for (; next < m_values.size() && m_values[next].begin < end; ++next)
+                values.push_back({m_values[next].begin + shift, m_values[next].end + shift});
+            result.append(QStringView(m_text).mid(from, end - from));
+        };
+        while (at >= 0) {
+            copyUpTo(at);
+            values.push_back({result.size(), result.size() + escaped.size()});
+            result.append(escaped);
+            from = at + tag.size();
+            at = find(tag, from);
+        }
+        copyUpTo(m_text.size());
+        m_text = std::move(result);
+        m_values = std::move(values);
+        rescan();
+    }
+    QString take() { return std::move(m_text); }
+
+private:
+    struct Range {
+        qsizetype begin;
+        qsizetype end;
+    };
+    static constexpr quint32 kOther = 1u << 26;
+    static quint32 letterBit(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') ? (1u << (u - u'a')) : kOther;
+    }
+    bool mayHold(QStringView tag) const { return tag.size() < 2 || (m_letters & letterBit(tag[1])); }
+    // The first occurrence at or after from that touches no inserted value.
+    qsizetype find(QStringView tag, qsizetype from) const
+    {
+        for (qsizetype at = indexOfTag(m_text, tag, from); at >= 0; at = indexOfTag(m_text, tag, at + 1)) {
+            const auto after = std::upper_bound(m_values.begin(), m_values.end(), at,
+                                                [](qsizetype pos, const Range& r) { return pos < r.end; });
+            if (after == m_values.end() || after->begin >= at + tag.size())
+                return at;
+        }
+        return -1;
+    }
+    void rescan()
+    {
+        m_letters = 0;
+        for (qsizetype at = m_text.indexOf(QLatin1Char('%')); at >= 0 && at + 1 < m_text.size();
+             at = m_text.indexOf(QLatin1Char('%'), at + 1))
+            m_letters |= letterBit(m_text[at + 1]);
+    }
+
+    QString m_text;
+    Escaping m_escaping;
+    std::vector<Range> m_values; // the inserted values, in order; kept only with an escaping
+    quint32 m_letters = 0;
+};
+
+struct LocalTime {
+    QDate date;
+    QTime time;
+    long offsetSeconds; // east of UTC
+};
+
+// The local time of a moment, from the C library. Qt's conversion reads the time zone again for
+// every value (a stat of /etc/localtime each time, a third of a large list's time); here the zone
+// is read again at most once a second, so a change of zone still shows within a second.
+std::optional<LocalTime> localTimeOf(qint64 msecs)
+{
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point zoneRead;
+    static bool zoneReadOnce = false;
+    const Clock::time_point now = Clock::now();
+    if (!zoneReadOnce || now - zoneRead >= std::chrono::seconds(1)) {
+        tzset();
+        zoneRead = now;
+        zoneReadOnce = true;
+    }
+    const qint64 seconds = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+    const time_t t = time_t(seconds);
+    struct tm tm;
+    if (qint64(t) != seconds || !localtime_r(&t, &tm))
+        return std::nullopt;
+    const QDate date(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    if (!date.isValid())
+        return std::nullopt;
+    return LocalTime{date, QTime(tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59)), tm.tm_gmtoff};
+}
+
+// ISO 8601 with the offset from UTC written out, also for UTC itself: "2024-03-05T14:07:09+01:00".
+QString isoLocalTime(const LocalTime& local)
+{
+    const long minutes = std::abs(local.offsetSeconds) / 60;
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.date.year(),
+                             local.date.month(), local.date.day(), local.time.hour(), local.time.minute(),
+                             local.time.second(), local.offsetSeconds < 0 ? '-' : '+', minutes / 60,
+                             minutes % 60);
+}
+
+// The tags of paths, raw sizes, dates and the further MP3 fields, after all the others.
+void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, const FileInfoValues& info,
+                     const ExpansionOptions& options, FormatCache& dateFormat, FormatCache& timeFormat,
+                     qint32& errors)
+{
+    // These values cost nothing to leave out and have no side effects: each is worked out, and
+    // counts its failure, only where its tag is used, so a template without them gives the same
+    // list and the same error count as before they existed.
+    if (work.contains(u"%relativepath"))
+        work.replace(u"%relativepath", file ? file->relativePath : QString());
+    if (work.contains(u"%fullpath"))
+        work.replace(u"%fullpath", file ? QString::fromUtf8(file->nativePath) : QString());
+    if (work.contains(u"%filebytes")) {
+        if (file && file->length)
+            work.replace(u"%filebytes", QString::number(*file->length));
+        else
+            ++errors;
+    }
+    // The local time is worked out only for a template that shows it.
+    const bool dated =
+        work.contains(u"%filemodified") || work.contains(u"%filedate") || work.contains(u"%filetime");
+    const std::optional<LocalTime> local =
+        dated && file && file->modified ? localTimeOf(*file->modified) : std::nullopt;
+    if (work.contains(u"%filemodified")) {
+        if (local)
+            work.replace(u"%filemodified", isoLocalTime(*local));
+        else
+            ++errors;
+    }
+    if (work.contains(u"%filedate")) {
+        if (local)
+            work.replace(u"%filedate", dateFormat.get(options.dateFormat).dateTime(local->date, QTime(0, 0)));
+        else
+            ++errors;
+    }
+    if (work.contains(u"%filetime")) {
+        if (local)
+            work.replace(u"%filetime",
+                         timeFormat.get(options.timeFormat).dateTime(QDate(1899, 12, 30), local->time));
+        else
+            ++errors;
+    }
+    work.replace(u"%mp3_track", mp3 ? info.sMP3Track : QString());
+    work.replace(u"%mp3_genre", mp3 ? info.sMP3Genre : QString());
+}
+
+} // namespace
+
+TagExpander::TagExpander(FileInfo& fileInfo)
+    : m_fileInfo(fileInfo), m_clock([] { return QDateTime::currentDateTime(); })
+{}
+
+QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 lTotalFilesProcessed,
+                                   double dTotalSize, const QString& currentDirectory,
+                                   const ExpansionFile* file, const ExpansionOptions& options, qint32& errors)
+{
+    // Values whose tag is absent are not worked out unless working them out can fail or has
+    // side effects (file reads, the preview): the result and the error count are the same.
+
+    // 1.
+    QString templateText = sText;
+    const bool forFile = !sFile.isEmpty();
+
+    // 2. The case style converts the name before anything else looks at it.
+    applyCaseStyle(sFile, options.convertCase);
+    const QString converted = sFile;
+
+    // 3.
+    const qsizetype dot = converted.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot >= 0 ? converted.mid(dot + 1) : converted;
+
+    // 4. The pairs act on the template, before any tag is replaced.
+    const qsizetype pairs = options.findTexts.size();
+    for (qsizetype i = 0; i < pairs; ++i) {
+        const QString& find = options.findTexts[i];
+        replaceTag(templateText, find, i < options.replaceTexts.size() ? options.replaceTexts[i] : QString());
+    }
+    WorkingText work(std::move(templateText), escapingNamed(options.escapeValues));
+
+    // 5. The renaming steps, each on the result of the one before.
+    if (forFile) {
+        if (options.stripFileExtensions) {
+            const qsizetype lastDot = sFile.lastIndexOf(QLatin1Char('.'));
+            if (lastDot < 0)
+                ++errors;
+            else
+                sFile.truncate(lastDot);
+        }
+        if (options.convertUnderscoresToSpaces)
+            sFile.replace(QLatin1Char('_'), QLatin1Char(' '));
+        if (options.convert20ToSpace)
+            replaceTag(sFile, u"%20", u" ");
+        if (options.forceFilenameWidths) {
+            if (const auto width = widthNumber(options.filenameWidth))
+                sFile = PadText(sFile, *width);
+            else
+                ++errors;
+        }
+    }
+
+    // 6 to 10.
+    work.replace(u"%filename", sFile);
+    if (work.contains(u"%filenumber"))
+        work.replace(u"%filenumber",
+                     m_fileNumberFormat.get(options.fileNumberFormat).number(lTotalFilesProcessed));
+    if (options.forceDirectoryWidth) {
+        if (const auto width = widthNumber(options.directoryWidth))
+            work.replace(u"%directory", PadText(currentDirectory, *width));
+        else
+            ++errors;
+    } else {
+        work.replace(u"%directory", currentDirectory);
+    }
+    if (work.contains(u"%totaldirs"))
+        work.replace(u"%totaldirs", QString::number(options.totalDirs));
+    work.replace(u"%savelist", options.saveList);
+
+    // 11 to 19: only for a file.
+    bool mp3 = false;
+    if (forFile) {
+        const bool measured = file && file->length.has_value();
+        const qint64 length = measured ? *file->length : 0;
+        std::optional<int> sizeWidth;
+        if (options.forceFilesizeWidths)
+            sizeWidth = widthNumber(options.filesizeWidth);
+        struct SizeTag {
+            const char16_t* tag;
+            double divisor;
+            QLatin1String unit;
+        };
+        static const SizeTag sizeTags[] = {{u"%filesizeB", 1.0, QLatin1String("b")},
+                                           {u"%filesizeKB", 1024.0, QLatin1String("KB")},
+                                           {u"%filesizeMB", 1024.0 * 1024.0, QLatin1String("MB")},
+                                           {u"%filesizeGB", 1024.0 * 1024.0 * 1024.0, QLatin1String("GB")}};
+        for (int k = 0; k < 4; ++k) {
+            const SizeTag& size = sizeTags[k];
+            if (!measured || (options.forceFilesizeWidths && !sizeWidth)) {
+                ++errors;
+                continue;
+            }
+            const QStringView tag(size.tag);
+            if (!work.contains(tag))
+                continue;
+            const double value = double(length) / size.divisor;
+            const bool bytes = size.divisor == 1.0;
+            QString text;
+            if (options.forceFilesizeWidths) {
+                text = bytes ? m_sizeFormats[0].get(kByteFormatPadded).number(value)
+                             : m_sizeFormats[k].get(options.filesizeFormat + size.unit).number(value);
+                text = PadText(text, *sizeWidth);
+            } else {
+                text = (bytes ? m_byteFormat.get(kByteFormat).number(value)
+                              : m_filesizeFormat.get(options.filesizeFormat).number(value)) +
+                       size.unit;
+            }
+            work.replace(tag, text);
+        }
+
+        work.replace(u"%fileextension", extension);
+
+        mp3 = extension.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0;
+        const bool picture = isPictureKind(extension);
+        QString path;
+        QByteArray nativePath;
+        if (mp3 || picture) {
+            path = entryFolder(currentDirectory) + (file ? file->name : sFile);
+            nativePath = file ? file->nativePath : path.toUtf8();
+        }
+        const FileInfoValues& info = m_fileInfo.values();
+        if (mp3) {
+            m_fileInfo.GetFileInfo(path, nativePath, QStringLiteral("mp3"));
+            work.replace(u"%mp3_title", info.sMP3Title);
+            work.replace(u"%mp3_album", info.sMP3Album);
+            work.replace(u"%mp3_artist", info.sMP3Artist);
+            work.replace(u"%mp3_year", info.sMP3Year);
+            work.replace(u"%mp3_comment", info.sMP3Comment);
+        } else {
+            for (const char16_t* tag :
+                 {u"%mp3_title", u"%mp3_album", u"%mp3_artist", u"%mp3_year", u"%mp3_comment"})
+                work.replace(tag, kEmptyValue);
+        }
+        if (picture) {
+            m_fileInfo.GetFileInfo(path, nativePath, extension);
+            work.replace(u"%img_width", info.sImgWidth);
+            work.replace(u"%img_height", info.sImgHeight);
+        } else {
+            work.replace(u"%img_width", kEmptyValue);
+            work.replace(u"%img_height", kEmptyValue);
+        }
+    }
+
+    // 20 to 23: the running totals, always padded, always in their fixed format.
+    const std::optional<int> totalWidth = widthNumber(options.filesizeTotalWidth);
+    double total = dTotalSize;
+    for (const char16_t* tag :
+         {u"%filesizeTotalB", u"%filesizeTotalKB", u"%filesizeTotalMB", u"%filesizeTotalGB"}) {
+        if (!totalWidth) {
+            ++errors;
+        } else if (work.contains(tag)) {
+            work.replace(tag, PadText(m_totalFormat.get(kTotalFormat).number(total), *totalWidth));
+        }
+        total /= 1024.0;
+    }
+
+    // 24 to 26.
+    if (work.contains(u"%currentdate") || work.contains(u"%currenttime")) {
+        const QDateTime now = m_clock(); // once per call, for both tags
+        if (work.contains(u"%currentdate"))
+            work.replace(u"%currentdate",
+                         m_dateFormat.get(options.dateFormat).dateTime(now.date(), QTime(0, 0)));
+        // A time of day alone sits on the zero date, which a date code in the format shows.
+        if (work.contains(u"%currenttime"))
+            work.replace(u"%currenttime",
+                         m_timeFormat.get(options.timeFormat).dateTime(QDate(1899, 12, 30), now.time()));
+    }
+    if (options.forceThemeWidth) {
+        if (const auto width = widthNumber(options.themeWidth))
+            work.replace(u"%currenttheme", PadText(options.themeName, *width));
+        else
+            ++errors;
+    } else {
+        work.replace(u"%currenttheme", options.themeName);
+    }
+
+    if (forFile)
+        expandFileFacts(work, file, mp3, m_fileInfo.values(), options, m_dateFormat, m_timeFormat, errors);
+    return work.take();
+}
+
+const QStringList& tagNames()
+{
+    static const QStringList names = {
+        QStringLiteral("%filename"),        QStringLiteral("%filenumber"),
+        QStringLiteral("%directory"),       QStringLiteral("%totaldirs"),
+        QStringLiteral("%savelist"),        QStringLiteral("%filesizeB"),
+        QStringLiteral("%filesizeKB"),      QStringLiteral("%filesizeMB"),
+        QStringLiteral("%filesizeGB"),      QStringLiteral("%fileextension"),
+        QStringLiteral("%mp3_title"),       QStringLiteral("%mp3_album"),
+        QStringLiteral("%mp3_artist"),      QStringLiteral("%mp3_year"),
+        QStringLiteral("%mp3_comment"),     QStringLiteral("%img_width"),
+        QStringLiteral("%img_height"),      QStringLiteral("%filesizeTotalB"),
+        QStringLiteral("%filesizeTotalKB"), QStringLiteral("%filesizeTotalMB"),
+        QStringLiteral("%filesizeTotalGB"), QStringLiteral("%currentdate"),
+        QStringLiteral("%currenttime"),     QStringLiteral("%currenttheme"),
+        QStringLiteral("%relativepath"),    QStringLiteral("%fullpath"),
+        QStringLiteral("%filebytes"),       QStringLiteral("%filemodified"),
+        QStringLiteral("%filedate"),        QStringLiteral("%filetime"),
+        QStringLiteral("%mp3_track"),       QStringLiteral("%mp3_genre"),
+    };
+    return names;
+}

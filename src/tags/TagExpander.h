@@ -1,0 +1,59 @@
+#pragma once
+// ProcessString: turns one template into the text that goes into the list, replacing the tags in
+// their fixed order. Every step is guarded on its own: a failing step leaves the text as it was
+// and adds one to the error counter.
+
+#include "fileinfo/FileInfo.h"
+#include "format/VarFormat.h"
+#include "tags/ExpansionOptions.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// What one call knows about the file it expands (nothing for the header and footer).
+struct ExpansionFile {
+    QString name;                 // the name as listed, decoded for display
+    QByteArray nativePath;        // the current row's folder + name, as the file system's bytes
+    std::optional<qint64> length; // measured once by the run; no value when it cannot be measured
+    QString relativePath = {};    // the path below the row's folder: "a.txt", or "sub/a.txt" in a walk
+    // The last modification, in milliseconds since the epoch; measured with the length.
+    std::optional<qint64> modified = {};
+};
+
+class TagExpander {
+public:
+    explicit TagExpander(FileInfo& fileInfo);
+
+    // The clock; tests replace it.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    // sFile is the file's name (empty for the header and footer) and receives the display name.
+    // errors grows by one for every failing step.
+    QString ProcessString(const QString& sText, QString& sFile, qint32 lTotalFilesProcessed,
+                          double dTotalSize, const QString& currentDirectory, const ExpansionFile* file,
+                          const ExpansionOptions& options, qint32& errors);
+
+private:
+    FileInfo& m_fileInfo;
+    std::function<QDateTime()> m_clock;
+    FormatCache m_fileNumberFormat;
+    FormatCache m_filesizeFormat;
+    FormatCache m_sizeFormats[4]; // padded sizes: bytes, then F + "KB", "MB", "GB"
+    FormatCache m_byteFormat;
+    FormatCache m_totalFormat;
+    FormatCache m_dateFormat;
+    FormatCache m_timeFormat;
+};
+
+// Every tag, in the order of expansion.
+const QStringList& tagNames();
+
+// The case styles of the case list, in their stored positions 0 to 4.
+const QStringList& caseStyleNames();
+
+// Replaces every exact occurrence of tag in text by value, scanning on behind each inserted value.
+// True when anything was replaced.
+bool replaceTag(QString& text, QStringView tag, QStringView value);

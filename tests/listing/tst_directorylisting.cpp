@@ -1,0 +1,284 @@
+// Listing a directory-list entry: what counts as a file, wildcards, the orders and walking trees.
+
+#include "listing/DirectoryListing.h"
+#include "listing/DirectoryWalk.h"
+
+#include "support/TestFolder.h"
+#include "support/TreeFixture.h"
+
+#include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(SortOrder)
+
+class TestDirectoryListing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void entries_data();
+    void entries();
+    void invalidUtf8NameIsListedAndMeasured();
+    void lengths();
+    void orders_data();
+    void orders();
+    void walk_data();
+    void walk();
+    void unreadableSubfolderIsReportedAndSkipped();
+    void walkCountsWhatItLists();
+    void stopEndsAtOnce();
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    QString m_dir;
+};
+
+void TestDirectoryListing::init()
+{
+    m_folder = std::make_unique<TestFolder>(false);
+    m_dir = m_folder->mkdir("d");
+    for (const char* name : {"b", "A", "a", "B", "noext", "x.TXT", "y.txt", ".dot"})
+        m_folder->write(QString("d/") + name, "1");
+    m_folder->mkdir("d/sub");
+    m_folder->write("d/sub/inside.txt", "1");
+    QVERIFY(::symlink(qPrintable(m_dir + "/sub"), qPrintable(m_dir + "/linkToDir")) == 0);
+    QVERIFY(::symlink(qPrintable(m_dir + "/y.txt"), qPrintable(m_dir + "/linkToFile")) == 0);
+    QVERIFY(::mkfifo(qPrintable(m_dir + "/pipe"), 0600) == 0);
+}
+
+void TestDirectoryListing::entries_data()
+{
+    QTest::addColumn<QString>("entry"); // relative to the test folder; "@" stands for its path
+    QTest::addColumn<QStringList>("expected");
+    const QStringList all = {".dot", "A", "a", "B", "b", "linkToFile", "noext", "pipe", "x.TXT", "y.txt"};
+    QTest::newRow("trailing slash lists every file") << "@/d/" << all;
+    QTest::newRow("double slash still lists") << "@//d//" << all;
+    QTest::newRow("star dot star means every file") << "@/d/*.*" << all;
+    QTest::newRow("wildcard ignores case") << "@/d/*.txt" << QStringList{"x.TXT", "y.txt"};
+    QTest::newRow("question mark is one character") << "@/d/?" << QStringList{"A", "a", "B", "b"};
+    QTest::newRow("a file by its name") << "@/d/Y.TXT" << QStringList{"y.txt"};
+    QTest::newRow("directory without slash gives nothing") << "@/d" << QStringList{};
+    QTest::newRow("missing folder gives nothing") << "@/missing/" << QStringList{};
+    QTest::newRow("empty entry gives nothing") << "" << QStringList{};
+}
+
+void TestDirectoryListing::entries()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, expected);
+    entry.replace("@", m_folder->path());
+    QStringList names;
+    for (const QByteArray& name : listDirectoryEntry(entry))
+        names << QString::fromUtf8(name);
+    QCOMPARE(names, expected);
+}
+
+void TestDirectoryListing::invalidUtf8NameIsListedAndMeasured()
+{
+    const QByteArray name("caf\xE9.txt"); // Windows-1252 bytes, not valid UTF-8
+    const QByteArray path = QFile::encodeName(m_dir) + "/" + name;
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "12345", 5), ssize_t(5));
+    ::close(fd);
+    const QList<QByteArray> names = listDirectoryEntry(m_dir + "/*.txt");
+    QVERIFY(names.contains(name));
+    QCOMPARE(fileLength(QFile::encodeName(m_dir) + "/" + names[names.indexOf(name)]),
+             std::optional<qint64>(5));
+}
+
+void TestDirectoryListing::lengths()
+{
+    QCOMPARE(fileLength(QFile::encodeName(m_dir + "/y.txt")), std::optional<qint64>(1));
+    QCOMPARE(fileLength(QFile::encodeName(m_dir + "/gone")), std::nullopt);
+    QCOMPARE(fileLength(QFile::encodeName(m_dir + "/sub")), std::nullopt);
+}
+
+namespace {
+
+QStringList listed(const QString& entry, const ListingOptions& options)
+{
+    QStringList names;
+    for (const QByteArray& name : listDirectoryEntry(entry, options))
+        names << QString::fromUtf8(name);
+    return names;
+}
+
+QStringList reversed(QStringList list)
+{
+    std::reverse(list.begin(), list.end());
+    return list;
+}
+
+} // namespace
+
+void TestDirectoryListing::orders_data()
+{
+    QTest::addColumn<SortOrder>("order");
+    QTest::addColumn<QStringList>("ascending");
+    QTest::newRow("name") << SortOrder::Name
+                          << QStringList{".profile", "a", "b.md", "File1.log", "file10.txt", "file2.txt"};
+    QTest::newRow("natural name") << SortOrder::NaturalName
+                                  << QStringList{".profile",  "a",         "b.md",
+                                                 "File1.log", "file2.txt", "file10.txt"};
+    // No extension sorts first; a leading dot does not start one.
+    QTest::newRow("extension") << SortOrder::Extension << QStringList{".profile", "a",          "File1.log",
+                                                                      "b.md",     "file10.txt", "file2.txt"};
+    QTest::newRow("size") << SortOrder::Size
+                          << QStringList{"File1.log", ".profile", "file10.txt", "b.md", "file2.txt", "a"};
+    QTest::newRow("date modified") << SortOrder::DateModified
+                                   << QStringList{".profile",   "file2.txt", "b.md",
+                                                  "file10.txt", "a",         "File1.log"};
+}
+
+void TestDirectoryListing::orders()
+{
+    QFETCH(SortOrder, order);
+    QFETCH(QStringList, ascending);
+    TestFolder folder(false);
+    struct Fixture {
+        const char* name;
+        int size;
+        int minutes; // time of change, after a fixed moment
+    };
+    const Fixture files[] = {{"file10.txt", 5, 3}, {"file2.txt", 50, 1}, {"File1.log", 0, 5},
+                             {"b.md", 7, 2},       {"a", 100, 4},        {".profile", 1, 0}};
+    for (const Fixture& f : files) {
+        const QString path = folder.write(QString("o/") + f.name, QByteArray(f.size, 'x'));
+        const timespec times[2] = {{1700000000 + f.minutes * 60, 0}, {1700000000 + f.minutes * 60, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    const QString entry = folder.path() + "/o/";
+    QCOMPARE(listed(entry, {false, order, false}), ascending);
+    QCOMPARE(listed(entry, {false, order, true}), reversed(ascending));
+    // In a walk, each folder is ordered on its own.
+    folder.write("o/sub/zz", "");
+    folder.write("o/sub/aa", QByteArray(10, 'x'));
+    const QStringList walked = listed(entry, {true, order, false});
+    QCOMPARE(walked.mid(0, ascending.size()), ascending);
+    QCOMPARE(walked.mid(ascending.size()).size(), 2);
+}
+
+void TestDirectoryListing::walk_data()
+{
+    QTest::addColumn<QString>("row"); // below the tree's root
+    QTest::addColumn<bool>("recurse");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList all = walkTreeInNameOrder();
+    QTest::newRow("one level") << "" << false << walkTreeTopFiles();
+    QTest::newRow("whole tree") << "" << true << all;
+    QTest::newRow("pattern in every folder") << "*.txt" << true << QStringList{"A.txt",
+                                                                               "b.txt",
+                                                                               ".dotdir/dotted.txt",
+                                                                               "locked/secret.txt",
+                                                                               "sub/inner.txt",
+                                                                               "sub/deeper/deep.txt",
+                                                                               "Zed/z.TXT"};
+    QTest::newRow("a name in every folder") << "INNER.TXT" << true << QStringList{"sub/inner.txt"};
+    QTest::newRow("pattern at one level") << "*.txt" << false << QStringList{"A.txt", "b.txt"};
+    QTest::newRow("star dot star walks everything") << "*.*" << true << all;
+    QStringList descending = {"linkToFile",
+                              "b.txt",
+                              "A.txt",
+                              ".hidden",
+                              "Zed/z.TXT",
+                              "sub/inner.txt",
+                              "sub/deeper/deep.txt",
+                              "locked/secret.txt",
+                              ".dotdir/dotted.txt"};
+    QTest::newRow("descending reverses files and folders") << "" << true << descending;
+}
+
+void TestDirectoryListing::walk()
+{
+    QFETCH(QString, row);
+    QFETCH(bool, recurse);
+    QFETCH(QStringList, expected);
+    TestFolder folder(false);
+    const QString root = layWalkTree(folder.path() + "/tree");
+    const bool descending = QByteArray(QTest::currentDataTag()).startsWith("descending");
+    QCOMPARE(listed(root + row, {recurse, SortOrder::Name, descending}), expected);
+}
+
+void TestDirectoryListing::unreadableSubfolderIsReportedAndSkipped()
+{
+    TestFolder folder(false);
+    const QString root = layWalkTree(folder.path() + "/tree");
+    QStringList expected = walkTreeInNameOrder();
+    expected.removeAll("locked/secret.txt");
+
+    const Unreadable lock(folder.path() + "/tree");
+    DirectoryWalk walk(root, {true, SortOrder::Name, false});
+    QList<QByteArray> notRead;
+    walk.setUnreadableFolderHandler([&](const QByteArray& path, int error) {
+        notRead << path;
+        QCOMPARE(error, EACCES);
+    });
+    QStringList names;
+    QStringList folders;
+    while (walk.nextFolder()) {
+        folders << QString::fromUtf8(walk.folderPath());
+        for (qsizetype i = 0; i < walk.files().size(); ++i)
+            names << QString::fromUtf8(walk.relativeFolder().toByteArray() +
+                                       walk.files().name(i).toByteArray());
+    }
+    QCOMPARE(names, expected);
+    QCOMPARE(notRead, QList<QByteArray>{QFile::encodeName(root) + "locked/"});
+    QCOMPARE(folders,
+             (QStringList{root, root + ".dotdir/", root + "sub/", root + "sub/deeper/", root + "Zed/"}));
+    // Counting meets the same lock silently, and agrees with the listing.
+    QCOMPARE(countDirectoryEntry(root, {true, SortOrder::Name, false}), qint64(expected.size()));
+}
+
+void TestDirectoryListing::walkCountsWhatItLists()
+{
+    TestFolder folder(false);
+    const QString root = layWalkTree(folder.path() + "/tree");
+    for (const bool recurse : {false, true}) {
+        for (const QString& row : QStringList{root, root + "*.txt", root + "z*"}) {
+            const ListingOptions options{recurse, SortOrder::Size, true};
+            QCOMPARE(countDirectoryEntry(row, options), qint64(listDirectoryEntry(row, options).size()));
+            // The count can keep what it read for the listing, which then gives the same: with
+            // room for every folder, for some, or for none.
+            for (const qint64 room : {qint64(1) << 30, qint64(300), qint64(0)}) {
+                auto kept = std::make_unique<WalkCache>();
+                qint64 budget = room;
+                DirectoryWalk counting(row, options);
+                QCOMPARE(counting.count(kept.get(), &budget),
+                         qint64(listDirectoryEntry(row, options).size()));
+                QVERIFY(budget >= 0);
+                if (room == 0)
+                    QVERIFY(kept->folders.empty());
+                DirectoryWalk walk(row, options);
+                walk.useCache(std::move(kept));
+                QStringList names;
+                while (walk.nextFolder())
+                    for (qsizetype i = 0; i < walk.files().size(); ++i)
+                        names << QString::fromUtf8(walk.relativeFolder().toByteArray() +
+                                                   walk.files().name(i).toByteArray());
+                QCOMPARE(names, listed(row, options));
+            }
+        }
+    }
+}
+
+void TestDirectoryListing::stopEndsAtOnce()
+{
+    TestFolder folder(false);
+    const QString dir = folder.mkdir("many");
+    for (int i = 0; i < 20000; ++i)
+        ::close(
+            ::open(QFile::encodeName(dir + "/f" + QString::number(i)).constData(), O_CREAT | O_WRONLY, 0600));
+    int asked = 0;
+    DirectoryWalk walk(dir + "/", {true, SortOrder::Name, false}, [&asked] { return ++asked > 2; });
+    QVERIFY(!walk.nextFolder());
+    QVERIFY(walk.stopped());
+    QCOMPARE(asked, 3);
+    DirectoryWalk counting(dir + "/", {true, SortOrder::Name, false}, [&asked] { return true; });
+    counting.count();
+    QVERIFY(counting.stopped());
+}
+
+QTEST_GUILESS_MAIN(TestDirectoryListing)
+#include "tst_directorylisting.moc"
