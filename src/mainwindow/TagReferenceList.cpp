@@ -3,6 +3,7 @@
 #include "TagReferenceList.h"
 
 #include "tags/TagExpander.h"
+#include "tags/TagTable.h"
 
 #include "mainwindow/MainControls.h"
 
@@ -144,47 +145,7 @@ bool TagReferenceList::eventFilter(QObject* watched, QEvent* event)
 
 QStringList TagReferenceList::codeRows()
 {
-    return {
-        QStringLiteral(" %filename\tCurrent filename being processed."),
-        QStringLiteral(" %filenumber\tCurrent file's number in the filelist."),
-        QStringLiteral(" %fileextension\tReturns the file's extension."),
-        QStringLiteral(" %directory\tThe directory that is currently being processed."),
-        QStringLiteral(" %totaldirs\tThe total number of directories selected for processing."),
-        QStringLiteral(" %savelist\tThe filename of the saved list."),
-        QStringLiteral(" %filesizeB\tCurrent file's filesize in bytes."),
-        QStringLiteral(" %filesizeKB\tCurrent file's filesize in kilobytes."),
-        QStringLiteral(" %filesizeMB\tCurrent file's filesize in megabytes."),
-        QStringLiteral(" %filesizeGB\tCurrent file's filesize in gigabytes."),
-        QStringLiteral(" %filesizeTotalB\tTotal size of the files processed so far in bytes."),
-        QStringLiteral(" %filesizeTotalKB\tTotal size of the files processed so far in kilobytes."),
-        QStringLiteral(" %filesizeTotalMB\tTotal size of the files processed so far in megabytes."),
-        QStringLiteral(" %filesizeTotalGB\tTotal size of the files processed so far in gigabytes."),
-        QStringLiteral(" %currentdate\tReturns the current date (default format of dd/mm/yyyy)."),
-        QStringLiteral(" %currenttime\tReturns the current time in HH:MM format."),
-        QStringLiteral(" %currenttheme\tReturns the currently selected theme."),
-        QString(),
-        QStringLiteral("-- MP3 FILE INFORMATION --"),
-        QStringLiteral(" %mp3_title\tReturns the MP3's song title."),
-        QStringLiteral(" %mp3_album\tReturns the MP3's album."),
-        QStringLiteral(" %mp3_artist\tReturns the MP3's artist."),
-        QStringLiteral(" %mp3_year\tReturns the MP3's song year."),
-        QStringLiteral(" %mp3_comment\tReturns the MP3's comment."),
-        QString(),
-        QStringLiteral("-- GRAPHIC FILE INFORMATION --"),
-        QStringLiteral(" %img_width\tReturns the image's width."),
-        QStringLiteral(" %img_height\tReturns the image's height."),
-        // Tags added since, for lists that other programs read; the rows above keep their places.
-        QString(),
-        QStringLiteral("-- PATHS, RAW SIZES AND DATES --"),
-        QStringLiteral(" %relativepath\tThe file's path below its directory list row."),
-        QStringLiteral(" %fullpath\tThe file's folder and name."),
-        QStringLiteral(" %filebytes\tCurrent file's size in bytes, digits only."),
-        QStringLiteral(" %filemodified\tLast modified, as 2024-03-05T14:07:09+01:00."),
-        QStringLiteral(" %filedate\tDate last modified, in the Date format."),
-        QStringLiteral(" %filetime\tTime last modified, in the Time format."),
-        QStringLiteral(" %mp3_track\tReturns the MP3's track number."),
-        QStringLiteral(" %mp3_genre\tReturns the MP3's genre."),
-    };
+    return tagReferenceRows();
 }
 
 QString TagReferenceList::tagOfRow(const QString& row)

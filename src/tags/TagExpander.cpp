@@ -450,26 +450,3 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
         expandFileFacts(work, file, mp3, m_fileInfo.values(), options, m_dateFormat, m_timeFormat, errors);
     return work.take();
 }
-
-const QStringList& tagNames()
-{
-    static const QStringList names = {
-        QStringLiteral("%filename"),        QStringLiteral("%filenumber"),
-        QStringLiteral("%directory"),       QStringLiteral("%totaldirs"),
-        QStringLiteral("%savelist"),        QStringLiteral("%filesizeB"),
-        QStringLiteral("%filesizeKB"),      QStringLiteral("%filesizeMB"),
-        QStringLiteral("%filesizeGB"),      QStringLiteral("%fileextension"),
-        QStringLiteral("%mp3_title"),       QStringLiteral("%mp3_album"),
-        QStringLiteral("%mp3_artist"),      QStringLiteral("%mp3_year"),
-        QStringLiteral("%mp3_comment"),     QStringLiteral("%img_width"),
-        QStringLiteral("%img_height"),      QStringLiteral("%filesizeTotalB"),
-        QStringLiteral("%filesizeTotalKB"), QStringLiteral("%filesizeTotalMB"),
-        QStringLiteral("%filesizeTotalGB"), QStringLiteral("%currentdate"),
-        QStringLiteral("%currenttime"),     QStringLiteral("%currenttheme"),
-        QStringLiteral("%relativepath"),    QStringLiteral("%fullpath"),
-        QStringLiteral("%filebytes"),       QStringLiteral("%filemodified"),
-        QStringLiteral("%filedate"),        QStringLiteral("%filetime"),
-        QStringLiteral("%mp3_track"),       QStringLiteral("%mp3_genre"),
-    };
-    return names;
-}

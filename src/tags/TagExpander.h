@@ -48,9 +48,6 @@ private:
     FormatCache m_timeFormat;
 };
 
-// Every tag, in the order of expansion.
-const QStringList& tagNames();
-
 // The case styles of the case list, in their stored positions 0 to 4.
 const QStringList& caseStyleNames();
 

@@ -8,6 +8,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
 #include "tags/TagExpander.h"
+#include "tags/TagTable.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "fileinfo/Id3v1.h"
 #include "tags/Escaping.h"
 #include "tags/TagExpander.h"
+#include "tags/TagTable.h"
 
 #include "support/CsvReader.h"
 #include "support/TestFolder.h"

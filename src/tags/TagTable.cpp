@@ -1,0 +1,81 @@
+// The tag table's rows.
+
+#include "TagTable.h"
+
+namespace {
+
+// ADDING A TAG: its row goes after the existing rows (under a heading of its own for a new group),
+// so the rows above keep their places in the tag reference list.
+constexpr TagTableEntry kTags[] = {
+    {"%filename", "Current filename being processed."},
+    {"%filenumber", "Current file's number in the filelist."},
+    {"%fileextension", "Returns the file's extension."},
+    {"%directory", "The directory that is currently being processed."},
+    {"%totaldirs", "The total number of directories selected for processing."},
+    {"%savelist", "The filename of the saved list."},
+    {"%filesizeB", "Current file's filesize in bytes."},
+    {"%filesizeKB", "Current file's filesize in kilobytes."},
+    {"%filesizeMB", "Current file's filesize in megabytes."},
+    {"%filesizeGB", "Current file's filesize in gigabytes."},
+    {"%filesizeTotalB", "Total size of the files processed so far in bytes."},
+    {"%filesizeTotalKB", "Total size of the files processed so far in kilobytes."},
+    {"%filesizeTotalMB", "Total size of the files processed so far in megabytes."},
+    {"%filesizeTotalGB", "Total size of the files processed so far in gigabytes."},
+    {"%currentdate", "Returns the current date (default format of dd/mm/yyyy)."},
+    {"%currenttime", "Returns the current time in HH:MM format."},
+    {"%currenttheme", "Returns the currently selected theme."},
+    {nullptr, nullptr},
+    {nullptr, "-- MP3 FILE INFORMATION --"},
+    {"%mp3_title", "Returns the MP3's song title."},
+    {"%mp3_album", "Returns the MP3's album."},
+    {"%mp3_artist", "Returns the MP3's artist."},
+    {"%mp3_year", "Returns the MP3's song year."},
+    {"%mp3_comment", "Returns the MP3's comment."},
+    {nullptr, nullptr},
+    {nullptr, "-- GRAPHIC FILE INFORMATION --"},
+    {"%img_width", "Returns the image's width."},
+    {"%img_height", "Returns the image's height."},
+    // Tags added since, for lists that other programs read; the rows above keep their places.
+    {nullptr, nullptr},
+    {nullptr, "-- PATHS, RAW SIZES AND DATES --"},
+    {"%relativepath", "The file's path below its directory list row."},
+    {"%fullpath", "The file's folder and name."},
+    {"%filebytes", "Current file's size in bytes, digits only."},
+    {"%filemodified", "Last modified, as 2024-03-05T14:07:09+01:00."},
+    {"%filedate", "Date last modified, in the Date format."},
+    {"%filetime", "Time last modified, in the Time format."},
+    {"%mp3_track", "Returns the MP3's track number."},
+    {"%mp3_genre", "Returns the MP3's genre."},
+};
+
+} // namespace
+
+std::span<const TagTableEntry> tagTable()
+{
+    return kTags;
+}
+
+const QStringList& tagNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const TagTableEntry& entry : kTags)
+            if (entry.isTag())
+                list.append(QString::fromLatin1(entry.tag));
+        return list;
+    }();
+    return names;
+}
+
+QStringList tagReferenceRows()
+{
+    QStringList rows;
+    for (const TagTableEntry& entry : kTags) {
+        if (entry.isTag())
+            rows.append(QLatin1Char(' ') + QString::fromLatin1(entry.tag) + QLatin1Char('\t') +
+                        QString::fromUtf8(entry.text));
+        else
+            rows.append(entry.text ? QString::fromUtf8(entry.text) : QString());
+    }
+    return rows;
+}
