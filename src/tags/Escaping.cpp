@@ -1,4 +1,4 @@
-// Escaping of tag values for CSV, XML/HTML and JSON lists.
+// Escaping of tag values for CSV, XML/HTML and JSON lists, and JSON inside a page.
 
 #include "Escaping.h"
 
@@ -17,9 +17,15 @@ bool allowedInXml(char32_t c)
 void appendHex4(QString& out, char16_t c)
 {
     static const char digits[] = "0123456789abcdef";
-    out += QLatin1String("\\u00");
-    out += QLatin1Char(digits[(c >> 4) & 0xF]);
-    out += QLatin1Char(digits[c & 0xF]);
+    out += QLatin1String("\\u");
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += QLatin1Char(digits[(c >> shift) & 0xF]);
+}
+
+// What JSON in HTML writes as a \u escape beyond what JSON does.
+bool hiddenFromHtml(char16_t c)
+{
+    return c == u'<' || c == u'>' || c == u'&' || c == 0x2028 || c == 0x2029;
 }
 
 } // namespace
@@ -27,7 +33,8 @@ void appendHex4(QString& out, char16_t c)
 const QStringList& escapingNames()
 {
     static const QStringList names = {QStringLiteral("<None>"), QStringLiteral("CSV"),
-                                      QStringLiteral("HTML/XML"), QStringLiteral("JSON")};
+                                      QStringLiteral("HTML/XML"), QStringLiteral("JSON"),
+                                      QStringLiteral("JSON in HTML")};
     return names;
 }
 
@@ -92,6 +99,12 @@ QString escapeValue(QStringView value, Escaping escaping)
                 out += allowedInXml(c) ? QChar(c) : QChar(kReplacement);
             }
             break;
+        case Escaping::JsonInHtml:
+            if (hiddenFromHtml(c)) {
+                appendHex4(out, c);
+                break;
+            }
+            [[fallthrough]];
         case Escaping::Json:
             switch (c) {
             case u'"':

@@ -102,6 +102,8 @@ private Q_SLOTS:
     void hostileNamesReadBack_data();
     void hostileNamesReadBack();
     void escapingComesAfterTransformsAndWidths();
+    void jsonInHtmlHidesMarkup_data();
+    void jsonInHtmlHidesMarkup();
 
 private:
     TestFolder m_folder{false};
@@ -287,9 +289,12 @@ void TestDataTags::hostileNamesReadBack_data()
         {"invalid UTF-8", QString::fromUtf8("caf\xE9 \xFF\xFE.txt")},
         {"lone surrogate", QString("half") + QChar(0xD800) + ".txt"},
         {"outside the BMP", QString::fromUtf8("clef \xF0\x9D\x84\x9E.txt")},
+        {"script end and comment", "</script><!--<script>alert(1)</script>.txt"},
+        {"line and paragraph separators", QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + ".txt"},
     };
-    for (const auto& [kind, escaping] : {std::pair("CSV", Escaping::Csv), std::pair("XML", Escaping::Xml),
-                                         std::pair("JSON", Escaping::Json)})
+    for (const auto& [kind, escaping] :
+         {std::pair("CSV", Escaping::Csv), std::pair("XML", Escaping::Xml), std::pair("JSON", Escaping::Json),
+          std::pair("JSON in HTML", Escaping::JsonInHtml)})
         for (const auto& [label, name] : names)
             QTest::addRow("%s: %s", kind, label) << int(escaping) << name;
 }
@@ -370,6 +375,38 @@ void TestDataTags::escapingComesAfterTransformsAndWidths()
     options = designed();
     options.escapeValues = "JSON";
     QCOMPARE(expand("%filename", &file, options).text, QString("a%filebytes&.txt"));
+}
+
+void TestDataTags::jsonInHtmlHidesMarkup_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("jsonInHtml");
+    // JSON keeps what it always wrote; JSON in HTML writes what a page's parser would act on as
+    // escapes, so no value ends the script element, opens a comment or breaks a line in a script.
+    QTest::newRow("script end") << "</script>"
+                                << "</script>"
+                                << "\\u003c/script\\u003e";
+    QTest::newRow("comment") << "<!--x-->"
+                             << "<!--x-->"
+                             << "\\u003c!--x--\\u003e";
+    QTest::newRow("ampersand") << "a&amp;b"
+                               << "a&amp;b"
+                               << "a\\u0026amp;b";
+    QTest::newRow("separators") << QString("a") + QChar(0x2028) + QChar(0x2029)
+                                << QString("a") + QChar(0x2028) + QChar(0x2029) << "a\\u2028\\u2029";
+    QTest::newRow("quote and control") << QString("\"\\") + QChar(1) << "\\\"\\\\\\u0001"
+                                       << "\\\"\\\\\\u0001";
+}
+
+void TestDataTags::jsonInHtmlHidesMarkup()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, json);
+    QFETCH(QString, jsonInHtml);
+    QCOMPARE(escapeValue(name, Escaping::Json), json);
+    QCOMPARE(escapeValue(name, Escaping::JsonInHtml), jsonInHtml);
+    QCOMPARE(escapingNamed(u"JSON in HTML"), Escaping::JsonInHtml);
 }
 
 QTEST_GUILESS_MAIN(TestDataTags)
