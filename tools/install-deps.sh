@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6 libgl-dev
           fonts-dejavu-core clang-format locales tzdata
           # checking what a desktop installs, and making the Debian package
-          desktop-file-utils appstream man-db groff-base bsdextrautils dpkg-dev file
+          desktop-file-utils appstream man-db groff-base bsdextrautils dpkg-dev file lintian
           # checking windows under a window manager (Xvfb, openbox) and the X11 task-bar hint
           xvfb openbox x11-utils libxcb1-dev pkgconf)
 missing=()

@@ -16,10 +16,15 @@ done
 contents=$(dpkg-deb -c "$deb")
 for file in usr/bin/quorva usr/share/quorva/Help.txt "usr/share/quorva/Themes/Basic List.txt" \
     usr/share/metainfo/org.quorva.Quorva.metainfo.xml usr/share/applications/org.quorva.Quorva.desktop \
-    usr/share/man/man1/quorva.1.gz \
+    usr/share/man/man1/quorva.1.gz usr/share/doc/quorva/copyright usr/share/doc/quorva/changelog.Debian.gz \
     usr/share/bash-completion/completions/quorva usr/share/icons/hicolor/scalable/apps/org.quorva.Quorva.svg; do
     grep -q " \./$file\$" <<<"$contents" || { echo "the package lacks $file"; exit 1; }
 done
+# Debian's own checks: no errors (warnings are shown, not failed on).
+status=0
+report=$(lintian --fail-on error --no-tag-display-limit "$deb" 2>&1) || status=$?
+grep -v "running with root privileges" <<<"$report" || true
+((status == 0)) || { echo "lintian reports errors (exit $status)"; exit 1; }
 # Unpacked anywhere, the program finds its starter themes beside its bin/ folder.
 root=$out/root
 dpkg-deb -x "$deb" "$root"
