@@ -8,6 +8,7 @@
 #include "settings/ThemeFile.h"
 #include "tags/Escaping.h"
 #include "tags/TagExpander.h"
+#include "text/LineEnds.h"
 
 #include <string_view>
 
@@ -272,12 +273,12 @@ bool setFieldFromText(const ControlRow& row, ControlValues& values, const QStrin
         return true;
     switch (row.kind) {
     case ControlKind::Template:
-        values.*row.text = withCrLf(text);
+        values.*row.text = LineEnds::toCrLf(text);
         break;
     case ControlKind::StoredTemplate:
         // Typed into the window, a header or footer goes into the theme file at once and the run
         // reads it back from there: its line breaks and any "¬" come back as CR LF.
-        values.*row.text = ThemeFile::decodeLineBreaks(ThemeFile::encodeLineBreaks(text), u"\r\n");
+        values.*row.text = LineEnds::fromStored(LineEnds::toStored(text), u"\r\n");
         break;
     default:
         values.*row.text = text;

@@ -9,17 +9,10 @@
 #include "settings/StoredTemplate.h"
 #include "settings/ThemeFile.h"
 #include "tags/TagExpander.h"
+#include "text/LineEnds.h"
 
 #include <utility>
 #include <vector>
-
-QString withCrLf(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
-}
 
 ListingOptions listingOptionsOf(const ControlValues& values)
 {
@@ -68,7 +61,7 @@ bool loadControlValues(const ProgramFolder& folder, const QString& themeName, Co
     const QString& theme = values.themeIni;
     values.storedHeader = storedThemeTemplate(theme, ThemeKeys::Header);
     values.storedFooter = storedThemeTemplate(theme, ThemeKeys::Footer);
-    values.bodyTemplate = withCrLf(storedThemeTemplate(theme, ThemeKeys::Body));
+    values.bodyTemplate = LineEnds::toCrLf(storedThemeTemplate(theme, ThemeKeys::Body));
     values.convertCase = caseStyleNames().value(ThemeFile::convertCaseIndex(INI::ReadIni(
         ThemeKeys::ConvertCase.section, ThemeKeys::ConvertCase.key, ThemeKeys::ConvertCase.fallback, theme)));
     const ThemeFile::StoredPairs pairs = ThemeFile::readStoredPairs(theme);

@@ -47,6 +47,3 @@ bool loadControlValues(const ProgramFolder& folder, const QString& themeName, Co
 // they held. False, with a reason, for an unknown control or a value the control cannot hold.
 bool applyControlOptions(ControlValues& values, const QList<QPair<QString, QString>>& options,
                          QString* error);
-
-// Every line break (CR LF, a lone CR or LF) as CR LF, as an editor hands its text to the run.
-QString withCrLf(QString text);

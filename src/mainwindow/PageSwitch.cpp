@@ -5,6 +5,7 @@
 #include "controls/ControlTable.h"
 #include "files/TextFile.h"
 #include "mainwindow/MainControls.h"
+#include "text/LineEnds.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -34,14 +35,6 @@ const TabStatus kTabStatus[] = {
      "creation..."},
     {"Help", "Get additional help here..."},
 };
-
-// The editor holds "\n" only; the file may have been written with CR LF or CR.
-QString withNewlines(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
 
 // The command line's control names, taken from the control table where the help text asks for them.
 QString withControlNames(QString text)
@@ -75,7 +68,7 @@ void PageSwitch::tabChanged(int index)
 
     const QString caption = m_tabs->tabText(index);
     if (caption == kHelpCaption)
-        m_help->setPlainText(withControlNames(withNewlines(GetTextFromFile(m_folder.helpFile()))));
+        m_help->setPlainText(withControlNames(LineEnds::toLf(GetTextFromFile(m_folder.helpFile()))));
     else if (previous == kHelpTabIndex)
         m_help->clear();
 

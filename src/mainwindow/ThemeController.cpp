@@ -10,6 +10,7 @@
 #include "mainwindow/MainControls.h"
 #include "run/StatusText.h"
 #include "settings/IniFile.h"
+#include "text/LineEnds.h"
 #include "widgets/ItemTexts.h"
 
 #include <QComboBox>
@@ -31,7 +32,7 @@ QString readValue(const ThemeKey& key, const QString& file)
 // Templates are read whole: a template longer than one profile read must never come back cut.
 QString readTemplate(const ThemeKey& key, const QString& file)
 {
-    return ThemeFile::decodeLineBreaks(INI::ReadIniWhole(key.section, key.key, key.fallback, file), u"\n");
+    return LineEnds::fromStored(INI::ReadIniWhole(key.section, key.key, key.fallback, file), u"\n");
 }
 
 } // namespace
@@ -184,7 +185,7 @@ QString ThemeController::saveFailureText(const QString& reason) const
 
 QString ThemeController::storedTemplateText(const QPlainTextEdit* editor)
 {
-    return ThemeFile::encodeLineBreaks(editorTextWithCrLf(editor));
+    return LineEnds::toStored(editorTextWithCrLf(editor));
 }
 
 void ThemeController::saveTemplate(const QPlainTextEdit* editor, const ThemeKey& key)

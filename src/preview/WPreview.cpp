@@ -2,6 +2,7 @@
 
 #include "WPreview.h"
 
+#include "text/LineEnds.h"
 #include "widgets/TaskBar.h"
 
 #include <QFontDatabase>
@@ -286,8 +287,7 @@ void WPreview::showResult()
     // The view stays where the user scrolled it while the text changes under it.
     const int vertical = txtPreview->verticalScrollBar()->value();
     const int horizontal = txtPreview->horizontalScrollBar()->value();
-    QString shown = r.text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QString shown = LineEnds::crLfToLf(r.text);
     if (shown.endsWith(QLatin1Char('\n')))
         shown.chop(1);
     txtPreview->setPlainText(shown);

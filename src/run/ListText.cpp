@@ -2,11 +2,11 @@
 
 #include "ListText.h"
 
-#include "settings/ThemeFile.h"
+#include "text/LineEnds.h"
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
+const QString kLineEnd = LineEnds::kCrLf;
 
 } // namespace
 
@@ -120,7 +120,7 @@ void ListText::body()
                                                    m_currentDirectory, &file, options, m_errors);
     if (!m_separator.isEmpty())
         m_sink.append(m_separator);
-    m_separator = ThemeFile::decodeLineBreaks(options.separator, u"\r\n");
+    m_separator = LineEnds::fromStored(options.separator, u"\r\n");
     m_sink.append(block);
     if (m_separator.isEmpty())
         m_sink.append(kLineEnd);

@@ -3,6 +3,7 @@
 #include "DirectoryListFile.h"
 
 #include "files/AtomicFile.h"
+#include "text/LineEnds.h"
 #include "text/TextDecoding.h"
 
 #include <QFile>
@@ -48,7 +49,7 @@ bool writeDirectoryList(const QString& path, const QStringList& entries, QString
                 *error = QStringLiteral("a directory path holds a line break");
             return false;
         }
-        text += entry + QLatin1StringView("\r\n");
+        text += entry + LineEnds::kCrLf;
     }
     // The reader drops one byte-order mark; a first entry that starts with U+FEFF keeps it behind one.
     QByteArray bytes = text.startsWith(QChar(0xFEFF)) ? QByteArray("\xEF\xBB\xBF") : QByteArray();

@@ -4,6 +4,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/ProfileLock.h"
+#include "text/LineEnds.h"
 #include "text/TextDecoding.h"
 
 #include <QFile>
@@ -13,8 +14,7 @@
 
 namespace {
 
-constexpr QChar kLineBreakMark(0x00AC); // "¬"
-constexpr QLatin1StringView kCrLf("\r\n");
+using LineEnds::kCrLf;
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 
 bool isBlank(QChar c)
@@ -100,7 +100,7 @@ ParsedLine parseLine(QStringView line)
 // A section or key name as it is matched and stored.
 QString cleanName(const QString& name)
 {
-    return trimBlanks(INI::markLineBreaks(name)).toString();
+    return trimBlanks(LineEnds::toStored(name)).toString();
 }
 
 bool isQuote(QChar c)
@@ -118,7 +118,7 @@ QStringView unquote(QStringView v)
 // Quoted when the reader would otherwise take blanks or a quote off its ends.
 QString encodeValue(const QString& value)
 {
-    const QString v = INI::markLineBreaks(value);
+    const QString v = LineEnds::toStored(value);
     if (!v.isEmpty() && (isBlank(v.front()) || isQuote(v.front()) || isBlank(v.back()) || isQuote(v.back())))
         return u'"' + v + u'"';
     return v;
@@ -264,7 +264,7 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
                 if (p.kind == LineKind::Key && sameName(p.name, keyName)) {
                     // A value the file already holds is not written again, so the file stays
                     // byte for byte as it is (its line ends and its encoding included).
-                    if (unquote(p.value) == INI::markLineBreaks(value))
+                    if (unquote(p.value) == LineEnds::toStored(value))
                         return true;
                     replaceAt = n;
                     insertAfter = -1;
@@ -310,24 +310,3 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
 }
 
 } // namespace INI
-
-QString INI::markLineBreaks(const QString& s)
-{
-    if (!s.contains(u'\r') && !s.contains(u'\n'))
-        return s;
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u'\r') {
-            if (i + 1 < s.size() && s[i + 1] == u'\n')
-                ++i;
-            out += kLineBreakMark;
-        } else if (c == u'\n') {
-            out += kLineBreakMark;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}

@@ -28,8 +28,4 @@ QString ReadIniWhole(const QString& section, const QString& key, const QString& 
 bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& file,
               QString* error = nullptr);
 
-// Every CR LF, lone CR and lone LF as one "¬", as values are stored so that no text can break
-// out of its line.
-QString markLineBreaks(const QString& text);
-
 } // namespace INI

@@ -3,11 +3,11 @@
 #include "StoredTemplate.h"
 
 #include "settings/IniFile.h"
+#include "text/LineEnds.h"
 
 QString storedThemeTemplate(const QString& themeFile, const ThemeKey& key)
 {
     if (themeFile.isEmpty())
         return {};
-    return ThemeFile::decodeLineBreaks(INI::ReadIniWhole(key.section, key.key, key.fallback, themeFile),
-                                       u"\r\n");
+    return LineEnds::fromStored(INI::ReadIniWhole(key.section, key.key, key.fallback, themeFile), u"\r\n");
 }

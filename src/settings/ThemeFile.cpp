@@ -1,9 +1,10 @@
-// Theme files: keys, line-break marks, the theme list, new titles and stored pairs.
+// Theme files: keys, the theme list, new titles and stored pairs.
 
 #include "ThemeFile.h"
 
 #include "settings/IniFile.h"
 #include "settings/ProgramFolder.h"
+#include "text/LineEnds.h"
 #include "text/NameOrder.h"
 #include "text/NumberText.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr QChar kLineBreakMark(0x00AC); // "¬"
 constexpr QLatin1StringView kThemeExtension(".txt");
 
 } // namespace
@@ -23,24 +23,6 @@ namespace ThemeFile {
 QString findReplaceEntryKey(int n)
 {
     return ThemeKeys::FindReplaceEntryPrefix + QString::number(n);
-}
-
-QString encodeLineBreaks(QStringView text)
-{
-    return INI::markLineBreaks(text.toString());
-}
-
-QString decodeLineBreaks(QStringView stored, QStringView lineBreak)
-{
-    QString out;
-    out.reserve(stored.size() + stored.count(kLineBreakMark) * (lineBreak.size() - 1));
-    for (const QChar c : stored) {
-        if (c == kLineBreakMark)
-            out += lineBreak;
-        else
-            out += c;
-    }
-    return out;
 }
 
 QString themeNameOfFile(const QString& fileName)
@@ -123,7 +105,7 @@ QString titleRefusal(TitleCheck check, const QString& title)
 
 QString pairValue(const QString& findText, const QString& replaceText)
 {
-    return findText + kLineBreakMark + replaceText;
+    return findText + LineEnds::kStoredMark + replaceText;
 }
 
 StoredPairs readStoredPairs(const QString& themeFile)
@@ -135,12 +117,12 @@ StoredPairs readStoredPairs(const QString& themeFile)
     for (int n = 1; n <= total; ++n) {
         const QString value = INI::ReadIniWhole(ThemeKeys::FindReplaceTotal.section, findReplaceEntryKey(n),
                                                 QString(), themeFile);
-        const qsizetype mark = value.indexOf(kLineBreakMark);
+        const qsizetype mark = value.indexOf(LineEnds::kStoredMark);
         pairs.findTexts.append(mark < 0 ? value : value.left(mark));
         if (mark < 0) {
             pairs.replaceTexts.append(QString());
         } else {
-            const qsizetype next = value.indexOf(kLineBreakMark, mark + 1);
+            const qsizetype next = value.indexOf(LineEnds::kStoredMark, mark + 1);
             pairs.replaceTexts.append(value.mid(mark + 1, next < 0 ? -1 : next - mark - 1));
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Theme files: their keys, the "¬" line-break mark, the theme list of a folder, the check of a
+// Theme files: their keys, the theme list of a folder, the check of a
 // new theme's title and the stored find-and-replace pairs. No widgets.
 
 #include <QLatin1StringView>
@@ -42,11 +42,6 @@ inline constexpr int kConvertCaseCount = 5;
 
 // The key of stored pair n (counted from 1).
 QString findReplaceEntryKey(int n);
-
-// A text as it is stored: every line break (CR LF, a lone CR, a lone LF) becomes one "¬".
-QString encodeLineBreaks(QStringView text);
-// A stored text as it is shown: every "¬" becomes lineBreak.
-QString decodeLineBreaks(QStringView stored, QStringView lineBreak);
 
 // The theme name of a file in the Themes folder: its name up to its last ".". A name without
 // a "." is the theme name as it stands; ".txt" gives the empty name.

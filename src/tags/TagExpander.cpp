@@ -270,6 +270,21 @@ void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, con
 
 } // namespace
 
+// What one call of ProcessString works on, handed from step to step.
+struct TagExpander::Expansion {
+    const ExpansionOptions& options;
+    const ExpansionFile* file;
+    QString& name; // the file's name, renamed step by step; empty for the header and footer
+    qint32 fileNumber;
+    double totalSize;
+    const QString& currentDirectory;
+    qint32& errors;
+    bool forFile;
+    QString extension = {}; // of the name after its case style, before any renaming
+    WorkingText work = {QString(), Escaping::None};
+    bool mp3 = false;
+};
+
 TagExpander::TagExpander(FileInfo& fileInfo)
     : m_fileInfo(fileInfo), m_clock([] { return QDateTime::currentDateTime(); })
 {}
@@ -280,153 +295,190 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
 {
     // Values whose tag is absent are not worked out unless working them out can fail or has
     // side effects (file reads, the preview): the result and the error count are the same.
+    Expansion e{options,          file,   sFile,           lTotalFilesProcessed, dTotalSize,
+                currentDirectory, errors, !sFile.isEmpty()};
+    convertNameCase(e);
+    applyFindReplacePairs(e, sText);
+    if (e.forFile)
+        renameFile(e);
+    expandNameAndPlace(e);
+    if (e.forFile) {
+        expandFileSizes(e);
+        e.work.replace(u"%fileextension", e.extension);
+        expandMediaTags(e);
+    }
+    expandRunningTotals(e);
+    expandClockAndTheme(e);
+    if (e.forFile)
+        expandFileFacts(e.work, file, e.mp3, m_fileInfo.values(), options, m_dateFormat, m_timeFormat,
+                        errors);
+    return e.work.take();
+}
 
-    // 1.
-    QString templateText = sText;
-    const bool forFile = !sFile.isEmpty();
+void TagExpander::convertNameCase(Expansion& e)
+{
+    // The case style converts the name before anything else looks at it.
+    applyCaseStyle(e.name, e.options.convertCase);
+    const qsizetype dot = e.name.lastIndexOf(QLatin1Char('.'));
+    e.extension = dot >= 0 ? e.name.mid(dot + 1) : e.name;
+}
 
-    // 2. The case style converts the name before anything else looks at it.
-    applyCaseStyle(sFile, options.convertCase);
-    const QString converted = sFile;
-
-    // 3.
-    const qsizetype dot = converted.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot >= 0 ? converted.mid(dot + 1) : converted;
-
-    // 4. The pairs act on the template, before any tag is replaced.
+void TagExpander::applyFindReplacePairs(Expansion& e, const QString& templateText)
+{
+    // The pairs act on the template, before any tag is replaced.
+    QString text = templateText;
+    const ExpansionOptions& options = e.options;
     const qsizetype pairs = options.findTexts.size();
     for (qsizetype i = 0; i < pairs; ++i) {
         const QString& find = options.findTexts[i];
-        replaceTag(templateText, find, i < options.replaceTexts.size() ? options.replaceTexts[i] : QString());
+        replaceTag(text, find, i < options.replaceTexts.size() ? options.replaceTexts[i] : QString());
     }
-    WorkingText work(std::move(templateText), escapingNamed(options.escapeValues));
+    e.work = WorkingText(std::move(text), escapingNamed(options.escapeValues));
+}
 
-    // 5. The renaming steps, each on the result of the one before.
-    if (forFile) {
-        if (options.stripFileExtensions) {
-            const qsizetype lastDot = sFile.lastIndexOf(QLatin1Char('.'));
-            if (lastDot < 0)
-                ++errors;
-            else
-                sFile.truncate(lastDot);
-        }
-        if (options.convertUnderscoresToSpaces)
-            sFile.replace(QLatin1Char('_'), QLatin1Char(' '));
-        if (options.convert20ToSpace)
-            replaceTag(sFile, u"%20", u" ");
-        if (options.forceFilenameWidths) {
-            if (const auto width = widthNumber(options.filenameWidth))
-                sFile = PadText(sFile, *width);
-            else
-                ++errors;
-        }
+void TagExpander::renameFile(Expansion& e)
+{
+    // The renaming steps, each on the result of the one before.
+    const ExpansionOptions& options = e.options;
+    QString& name = e.name;
+    if (options.stripFileExtensions) {
+        const qsizetype lastDot = name.lastIndexOf(QLatin1Char('.'));
+        if (lastDot < 0)
+            ++e.errors;
+        else
+            name.truncate(lastDot);
     }
+    if (options.convertUnderscoresToSpaces)
+        name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (options.convert20ToSpace)
+        replaceTag(name, u"%20", u" ");
+    if (options.forceFilenameWidths) {
+        if (const auto width = widthNumber(options.filenameWidth))
+            name = PadText(name, *width);
+        else
+            ++e.errors;
+    }
+}
 
-    // 6 to 10.
-    work.replace(u"%filename", sFile);
+void TagExpander::expandNameAndPlace(Expansion& e)
+{
+    const ExpansionOptions& options = e.options;
+    WorkingText& work = e.work;
+    work.replace(u"%filename", e.name);
     if (work.contains(u"%filenumber"))
-        work.replace(u"%filenumber",
-                     m_fileNumberFormat.get(options.fileNumberFormat).number(lTotalFilesProcessed));
+        work.replace(u"%filenumber", m_fileNumberFormat.get(options.fileNumberFormat).number(e.fileNumber));
     if (options.forceDirectoryWidth) {
         if (const auto width = widthNumber(options.directoryWidth))
-            work.replace(u"%directory", PadText(currentDirectory, *width));
+            work.replace(u"%directory", PadText(e.currentDirectory, *width));
         else
-            ++errors;
+            ++e.errors;
     } else {
-        work.replace(u"%directory", currentDirectory);
+        work.replace(u"%directory", e.currentDirectory);
     }
     if (work.contains(u"%totaldirs"))
         work.replace(u"%totaldirs", QString::number(options.totalDirs));
     work.replace(u"%savelist", options.saveList);
+}
 
-    // 11 to 19: only for a file.
-    bool mp3 = false;
-    if (forFile) {
-        const bool measured = file && file->length.has_value();
-        const qint64 length = measured ? *file->length : 0;
-        std::optional<int> sizeWidth;
-        if (options.forceFilesizeWidths)
-            sizeWidth = widthNumber(options.filesizeWidth);
-        struct SizeTag {
-            const char16_t* tag;
-            double divisor;
-            QLatin1String unit;
-        };
-        static const SizeTag sizeTags[] = {{u"%filesizeB", 1.0, QLatin1String("b")},
-                                           {u"%filesizeKB", 1024.0, QLatin1String("KB")},
-                                           {u"%filesizeMB", 1024.0 * 1024.0, QLatin1String("MB")},
-                                           {u"%filesizeGB", 1024.0 * 1024.0 * 1024.0, QLatin1String("GB")}};
-        for (int k = 0; k < 4; ++k) {
-            const SizeTag& size = sizeTags[k];
-            if (!measured || (options.forceFilesizeWidths && !sizeWidth)) {
-                ++errors;
-                continue;
-            }
-            const QStringView tag(size.tag);
-            if (!work.contains(tag))
-                continue;
-            const double value = double(length) / size.divisor;
-            const bool bytes = size.divisor == 1.0;
-            QString text;
-            if (options.forceFilesizeWidths) {
-                text = bytes ? m_sizeFormats[0].get(kByteFormatPadded).number(value)
-                             : m_sizeFormats[k].get(options.filesizeFormat + size.unit).number(value);
-                text = PadText(text, *sizeWidth);
-            } else {
-                text = (bytes ? m_byteFormat.get(kByteFormat).number(value)
-                              : m_filesizeFormat.get(options.filesizeFormat).number(value)) +
-                       size.unit;
-            }
-            work.replace(tag, text);
+void TagExpander::expandFileSizes(Expansion& e)
+{
+    const ExpansionOptions& options = e.options;
+    const bool measured = e.file && e.file->length.has_value();
+    const qint64 length = measured ? *e.file->length : 0;
+    std::optional<int> sizeWidth;
+    if (options.forceFilesizeWidths)
+        sizeWidth = widthNumber(options.filesizeWidth);
+    struct SizeTag {
+        const char16_t* tag;
+        double divisor;
+        QLatin1String unit;
+    };
+    static const SizeTag sizeTags[] = {{u"%filesizeB", 1.0, QLatin1String("b")},
+                                       {u"%filesizeKB", 1024.0, QLatin1String("KB")},
+                                       {u"%filesizeMB", 1024.0 * 1024.0, QLatin1String("MB")},
+                                       {u"%filesizeGB", 1024.0 * 1024.0 * 1024.0, QLatin1String("GB")}};
+    // Each size counts its own failure, whether its tag is used or not.
+    for (int k = 0; k < 4; ++k) {
+        const SizeTag& size = sizeTags[k];
+        if (!measured || (options.forceFilesizeWidths && !sizeWidth)) {
+            ++e.errors;
+            continue;
         }
-
-        work.replace(u"%fileextension", extension);
-
-        mp3 = extension.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0;
-        const bool picture = isPictureKind(extension);
-        QString path;
-        QByteArray nativePath;
-        if (mp3 || picture) {
-            path = entryFolder(currentDirectory) + (file ? file->name : sFile);
-            nativePath = file ? file->nativePath : path.toUtf8();
-        }
-        const FileInfoValues& info = m_fileInfo.values();
-        if (mp3) {
-            m_fileInfo.GetFileInfo(path, nativePath, QStringLiteral("mp3"));
-            work.replace(u"%mp3_title", info.sMP3Title);
-            work.replace(u"%mp3_album", info.sMP3Album);
-            work.replace(u"%mp3_artist", info.sMP3Artist);
-            work.replace(u"%mp3_year", info.sMP3Year);
-            work.replace(u"%mp3_comment", info.sMP3Comment);
+        const QStringView tag(size.tag);
+        if (!e.work.contains(tag))
+            continue;
+        const double value = double(length) / size.divisor;
+        const bool bytes = size.divisor == 1.0;
+        QString text;
+        if (options.forceFilesizeWidths) {
+            text = bytes ? m_sizeFormats[0].get(kByteFormatPadded).number(value)
+                         : m_sizeFormats[k].get(options.filesizeFormat + size.unit).number(value);
+            text = PadText(text, *sizeWidth);
         } else {
-            for (const char16_t* tag :
-                 {u"%mp3_title", u"%mp3_album", u"%mp3_artist", u"%mp3_year", u"%mp3_comment"})
-                work.replace(tag, kEmptyValue);
+            text = (bytes ? m_byteFormat.get(kByteFormat).number(value)
+                          : m_filesizeFormat.get(options.filesizeFormat).number(value)) +
+                   size.unit;
         }
-        if (picture) {
-            m_fileInfo.GetFileInfo(path, nativePath, extension);
-            work.replace(u"%img_width", info.sImgWidth);
-            work.replace(u"%img_height", info.sImgHeight);
-        } else {
-            work.replace(u"%img_width", kEmptyValue);
-            work.replace(u"%img_height", kEmptyValue);
-        }
+        e.work.replace(tag, text);
     }
+}
 
-    // 20 to 23: the running totals, always padded, always in their fixed format.
-    const std::optional<int> totalWidth = widthNumber(options.filesizeTotalWidth);
-    double total = dTotalSize;
+void TagExpander::expandMediaTags(Expansion& e)
+{
+    // The ID3v1 fields of an MP3 file and the size of a picture; empty for any other file.
+    WorkingText& work = e.work;
+    e.mp3 = e.extension.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0;
+    const bool picture = isPictureKind(e.extension);
+    QString path;
+    QByteArray nativePath;
+    if (e.mp3 || picture) {
+        path = entryFolder(e.currentDirectory) + (e.file ? e.file->name : e.name);
+        nativePath = e.file ? e.file->nativePath : path.toUtf8();
+    }
+    const FileInfoValues& info = m_fileInfo.values();
+    if (e.mp3) {
+        m_fileInfo.GetFileInfo(path, nativePath, QStringLiteral("mp3"));
+        work.replace(u"%mp3_title", info.sMP3Title);
+        work.replace(u"%mp3_album", info.sMP3Album);
+        work.replace(u"%mp3_artist", info.sMP3Artist);
+        work.replace(u"%mp3_year", info.sMP3Year);
+        work.replace(u"%mp3_comment", info.sMP3Comment);
+    } else {
+        for (const char16_t* tag :
+             {u"%mp3_title", u"%mp3_album", u"%mp3_artist", u"%mp3_year", u"%mp3_comment"})
+            work.replace(tag, kEmptyValue);
+    }
+    if (picture) {
+        m_fileInfo.GetFileInfo(path, nativePath, e.extension);
+        work.replace(u"%img_width", info.sImgWidth);
+        work.replace(u"%img_height", info.sImgHeight);
+    } else {
+        work.replace(u"%img_width", kEmptyValue);
+        work.replace(u"%img_height", kEmptyValue);
+    }
+}
+
+void TagExpander::expandRunningTotals(Expansion& e)
+{
+    // The running totals, always padded, always in their fixed format; each counts its own
+    // failure of the width, whether its tag is used or not.
+    const std::optional<int> totalWidth = widthNumber(e.options.filesizeTotalWidth);
+    double total = e.totalSize;
     for (const char16_t* tag :
          {u"%filesizeTotalB", u"%filesizeTotalKB", u"%filesizeTotalMB", u"%filesizeTotalGB"}) {
         if (!totalWidth) {
-            ++errors;
-        } else if (work.contains(tag)) {
-            work.replace(tag, PadText(m_totalFormat.get(kTotalFormat).number(total), *totalWidth));
+            ++e.errors;
+        } else if (e.work.contains(tag)) {
+            e.work.replace(tag, PadText(m_totalFormat.get(kTotalFormat).number(total), *totalWidth));
         }
         total /= 1024.0;
     }
+}
 
-    // 24 to 26.
+void TagExpander::expandClockAndTheme(Expansion& e)
+{
+    const ExpansionOptions& options = e.options;
+    WorkingText& work = e.work;
     if (work.contains(u"%currentdate") || work.contains(u"%currenttime")) {
         const QDateTime now = m_clock(); // once per call, for both tags
         if (work.contains(u"%currentdate"))
@@ -441,12 +493,8 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
         if (const auto width = widthNumber(options.themeWidth))
             work.replace(u"%currenttheme", PadText(options.themeName, *width));
         else
-            ++errors;
+            ++e.errors;
     } else {
         work.replace(u"%currenttheme", options.themeName);
     }
-
-    if (forFile)
-        expandFileFacts(work, file, mp3, m_fileInfo.values(), options, m_dateFormat, m_timeFormat, errors);
-    return work.take();
 }

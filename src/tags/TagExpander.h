@@ -37,6 +37,17 @@ public:
                           const ExpansionOptions& options, qint32& errors);
 
 private:
+    struct Expansion;
+    // The steps of one call, in their fixed order.
+    void convertNameCase(Expansion& e);
+    void applyFindReplacePairs(Expansion& e, const QString& templateText);
+    void renameFile(Expansion& e);
+    void expandNameAndPlace(Expansion& e);
+    void expandFileSizes(Expansion& e);
+    void expandMediaTags(Expansion& e);
+    void expandRunningTotals(Expansion& e);
+    void expandClockAndTheme(Expansion& e);
+
     FileInfo& m_fileInfo;
     std::function<QDateTime()> m_clock;
     FormatCache m_fileNumberFormat;

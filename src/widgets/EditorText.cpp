@@ -2,13 +2,12 @@
 
 #include "EditorText.h"
 
+#include "text/LineEnds.h"
+
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
 QString editorTextWithCrLf(const QPlainTextEdit* editor)
 {
-    QString text = editor->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
-    return text;
+    return LineEnds::editorRawToCrLf(editor->document()->toRawText());
 }

@@ -5,6 +5,7 @@
 #include "settings/ProgramFolder.h"
 #include "settings/ThemeFile.h"
 #include "support/TestFolder.h"
+#include "text/LineEnds.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,14 +61,14 @@ void TestThemeFile::encodeLineBreaks()
 {
     QFETCH(QString, text);
     QFETCH(QString, stored);
-    QCOMPARE(ThemeFile::encodeLineBreaks(text), stored);
+    QCOMPARE(LineEnds::toStored(text), stored);
 }
 
 void TestThemeFile::decodeLineBreaks()
 {
-    QCOMPARE(ThemeFile::decodeLineBreaks(u"A¬B¬", u"\r\n"), QString("A\r\nB\r\n"));
-    QCOMPARE(ThemeFile::decodeLineBreaks(u"¬¬", u"\n"), QString("\n\n"));
-    QCOMPARE(ThemeFile::decodeLineBreaks(u"plain", u"\n"), QString("plain"));
+    QCOMPARE(LineEnds::fromStored(u"A¬B¬", u"\r\n"), QString("A\r\nB\r\n"));
+    QCOMPARE(LineEnds::fromStored(u"¬¬", u"\n"), QString("\n\n"));
+    QCOMPARE(LineEnds::fromStored(u"plain", u"\n"), QString("plain"));
 }
 
 void TestThemeFile::themeNameOfFile_data()
