@@ -6,14 +6,29 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-format
           # checking what a desktop installs, and making the Debian package
           desktop-file-utils appstream man-db groff-base bsdextrautils dpkg-dev file lintian
           # checking windows under a window manager (Xvfb, openbox) and the X11 task-bar hint
-          xvfb openbox x11-utils libxcb1-dev pkgconf)
+          xvfb openbox x11-utils libxcb1-dev pkgconf
+          # the page themes opened in a browser (puppeteer-core from npm drives it)
+          chromium nodejs)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+updated=0
+if [ ${#missing[@]} -gt 0 ]; then
+    $sudo apt-get update -qq && updated=1
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Debian's nodejs comes without npm; a Node.js from elsewhere may bring its own.
+if ! command -v npm >/dev/null; then
+    [ $updated -eq 1 ] || $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends npm
+fi
+# The browser tests' npm packages, as locked, into tests/browser/node_modules.
+browser_tests="$(dirname "$0")/../tests/browser"
+if ! cmp -s "$browser_tests/package-lock.json" "$browser_tests/node_modules/.package-lock.json.installed"; then
+    (cd "$browser_tests" && npm ci --no-audit --no-fund --loglevel=error &&
+        cp package-lock.json node_modules/.package-lock.json.installed)
+fi

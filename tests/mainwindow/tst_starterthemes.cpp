@@ -81,6 +81,7 @@ private Q_SLOTS:
     void m3uPlaylist();
     void markdownList();
     void jsonList();
+    void htmlCatalog();
 
 private:
     // Loads the theme, takes its options as start-up does, runs it over the folder and returns
@@ -169,8 +170,8 @@ QStringList TestStarterThemes::runTheme(const QString& theme, bool withHostile)
 
 void TestStarterThemes::allListed()
 {
-    QCOMPARE(itemTexts(c().cboTheme), (QStringList{"Basic List", "CSV Spreadsheet", "HTML Table", "JSON",
-                                                   "M3U Playlist", "Markdown List"}));
+    QCOMPARE(itemTexts(c().cboTheme), (QStringList{"Basic List", "CSV Spreadsheet", "HTML Catalog",
+                                                   "HTML Table", "JSON", "M3U Playlist", "Markdown List"}));
     // A first start shows the simplest of them.
     QCOMPARE(c().cboTheme->currentText(), QString("Basic List"));
 }
@@ -205,7 +206,8 @@ void TestStarterThemes::storedAsTheProgramWritesThem()
         }
     }
     // The twelve keys every theme has always had, and the options that a theme may add.
-    QCOMPARE(keys, 12 + original.count("\r\nEscape Values=") + original.count("\r\nSeparator="));
+    QCOMPARE(keys, 12 + original.count("\r\nEscape Values=") + original.count("\r\nSeparator=") +
+                       original.count("\r\nRecurse Directories="));
     QCOMPARE(m_folder->read("Themes/" + theme), original);
     for (const char* section : {"Header", "Body", "Footer", "Options", "Formatting", "Find And Replace"})
         QVERIFY2(original.contains(QByteArray(QByteArray("[") + section + "]\r\n")), section);
@@ -333,6 +335,41 @@ void TestStarterThemes::jsonList()
         const QDateTime modified = QDateTime::fromString(object.value("modified").toString(), Qt::ISODate);
         QCOMPARE(modified.toSecsSinceEpoch(), QFileInfo(path).lastModified().toSecsSinceEpoch());
     }
+}
+
+void TestStarterThemes::htmlCatalog()
+{
+    // The page's data is a JSON array inside a script element that no name can end.
+    runTheme("HTML Catalog", true);
+    const QString page = QString::fromUtf8(m_folder->read("list.out"));
+    const QString open = "<script id=\"rows\" type=\"application/json\">";
+    const qsizetype begin = page.indexOf(open) + open.size();
+    const qsizetype end = page.indexOf("</script>", begin);
+    QVERIFY(begin >= open.size() && end > begin);
+    const QString data = page.mid(begin, end - begin);
+    for (const char* markup : {"<", ">", "&"})
+        QVERIFY2(!data.contains(markup), markup);
+    QJsonParseError error;
+    const QJsonArray rows = QJsonDocument::fromJson(data.toUtf8(), &error).array();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const auto files = bothFolders();
+    QCOMPARE(rows.size(), files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        const QJsonArray row = rows[i].toArray();
+        const QString path = files[i].second + files[i].first.name;
+        QCOMPARE(row[0].toString(), files[i].first.name);
+        QCOMPARE(row[1].toString(), QString::number(QFileInfo(path).size()));
+        const QDateTime modified = QDateTime::fromString(row[2].toString(), Qt::ISODate);
+        QCOMPARE(modified.toSecsSinceEpoch(), QFileInfo(path).lastModified().toSecsSinceEpoch());
+    }
+    // The first folder names the catalog.
+    const QString meta = "<script id=\"meta\" type=\"application/json\">";
+    const qsizetype metaBegin = page.indexOf(meta) + meta.size();
+    const QJsonObject header =
+        QJsonDocument::fromJson(
+            page.mid(metaBegin, page.indexOf("</script>", metaBegin) - metaBegin).toUtf8())
+            .object();
+    QCOMPARE(header.value("root").toString(), m_music);
 }
 
 void TestStarterThemes::m3uPlaylist()
