@@ -4,14 +4,41 @@
 
 #include "text/NameOrder.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <future>
 #include <limits>
+#include <thread>
 
 namespace {
 
 // Sorting a million names takes a good part of a second: it goes in pieces, with a look at
 // stop() between them.
 constexpr size_t kSortSlice = 32768;
+// A range at least this large is split between two threads, up to kSortThreads in all.
+constexpr size_t kParallelSortRange = 65536;
+constexpr int kSortThreads = 4;
+
+unsigned char loweredAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// The name order's key, cut to eight bytes: comparing two such numbers gives the order of the
+// two keys whenever the numbers differ, because no key holds a NUL byte.
+quint64 foldedPrefix(QByteArrayView key)
+{
+    unsigned char bytes[8] = {};
+    const qsizetype n = std::min<qsizetype>(key.size(), 8);
+    for (qsizetype i = 0; i < n; ++i)
+        bytes[i] = loweredAscii(static_cast<unsigned char>(key[i]));
+    quint64 value;
+    std::memcpy(&value, bytes, 8);
+    return qFromBigEndian(value);
+}
 
 } // namespace
 
@@ -34,7 +61,8 @@ bool FolderEntries::add(QByteArrayView name)
     m_bytes.append(name.data(), size_t(name.size()));
     m_bytes.push_back('\0');
     m_bytes.append(key.constData(), size_t(key.size()));
-    m_items.push_back({quint32(used), quint16(name.size()), quint16(key.size()), kUnmeasured, 0});
+    m_items.push_back({quint32(used), quint16(name.size()), quint16(key.size()), kUnmeasured, 0,
+                       foldedPrefix(key.isEmpty() ? name : QByteArrayView(key))});
     return true;
 }
 
@@ -54,6 +82,8 @@ bool FolderEntries::sort(SortOrder order, bool descending, const StopCheck& stop
         return dot > 0 ? key.sliced(dot + 1) : QByteArrayView();
     };
     auto byName = [&](const Item& a, const Item& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix ? -1 : 1;
         const int c = compareFolded(folded(a), folded(b));
         return c != 0 ? c : compareBytes(raw(a), raw(b));
     };
@@ -84,18 +114,38 @@ bool FolderEntries::sort(SortOrder order, bool descending, const StopCheck& stop
         return descending ? compare(b, a) < 0 : compare(a, b) < 0;
     };
 
-    auto stopped = [&stop] { return stop && stop(); };
+    // stop() belongs to the caller's thread: the helper threads only read what it last said.
+    std::atomic<bool> stopSeen{false};
+    auto stopped = [&] { return stopSeen.load(std::memory_order_relaxed); };
+    auto askStop = [&] {
+        if (stop && stop())
+            stopSeen.store(true, std::memory_order_relaxed);
+        return stopSeen.load(std::memory_order_relaxed);
+    };
     // Sorted in place, no memory beside the items: a large range is split around its middle
-    // element first, and stop() is asked between the pieces.
+    // element first, and stop() is asked between the pieces. The two halves of a large range
+    // are independent, so while threads are to spare one half goes to a thread of its own.
+    const std::thread::id callerThread = std::this_thread::get_id();
+    std::atomic<int> threadsLeft{std::min<int>(kSortThreads, int(std::thread::hardware_concurrency())) - 1};
     std::function<bool(Item*, Item*)> sortRange = [&](Item* first, Item* last) {
         if (size_t(last - first) <= kSortSlice) {
             std::sort(first, last, less);
-            return true;
+            return !stopped();
         }
-        if (stopped())
+        if (std::this_thread::get_id() == callerThread ? askStop() : stopped())
             return false;
         Item* middle = first + (last - first) / 2;
         std::nth_element(first, middle, last, less);
+        if (size_t(last - first) >= kParallelSortRange) {
+            if (threadsLeft.fetch_sub(1) > 0) {
+                std::future<bool> upper = std::async(std::launch::async, sortRange, middle + 1, last);
+                const bool lowerDone = sortRange(first, middle);
+                const bool upperDone = upper.get();
+                threadsLeft.fetch_add(1);
+                return lowerDone && upperDone;
+            }
+            threadsLeft.fetch_add(1);
+        }
         return sortRange(first, middle) && sortRange(middle + 1, last);
     };
     return sortRange(m_items.begin(), m_items.end());

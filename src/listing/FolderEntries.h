@@ -1,7 +1,7 @@
 #pragma once
 // The files (or the subfolders) of one folder, held compactly: every name in one byte buffer,
 // one fixed-size item per name with its length and time of change, ordered by moving the items.
-// A million names cost the names' bytes plus 24 bytes each, and no allocation per name.
+// A million names cost the names' bytes plus 32 bytes each, and no allocation per name.
 
 #include "listing/ListingOptions.h"
 #include "listing/MappedArray.h"
@@ -22,6 +22,10 @@ public:
         quint16 keyLength; // a folded key follows the name's NUL when the name is not plain ASCII
         qint64 size;       // bytes, or kUnmeasured
         qint64 modified;   // nanoseconds since the epoch
+        // The first eight bytes of the folded name, ASCII letters lowered, as one big-endian
+        // number (zeros past the end): most comparisons of the name order end here, without a
+        // look into the name buffer.
+        quint64 prefix;
     };
 
     void clear(); // keeps the memory for the next folder
