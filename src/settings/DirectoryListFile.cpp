@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMultiHash>
 
 QStringList readDirectoryList(const QString& path)
 {
@@ -39,9 +40,45 @@ QStringList readDirectoryList(const QString& path)
     return entries;
 }
 
+namespace {
+
+// The file's rows as they are stored, keyed by the entry each reads as, so that a row the
+// caller kept is written back with its own bytes (a Windows-1252 row stays Windows-1252).
+QMultiHash<QString, QByteArray> storedRows(const QString& path)
+{
+    QMultiHash<QString, QByteArray> rows;
+    if (!QFileInfo(path).isFile())
+        return rows;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        const QByteArrayView row = QByteArrayView(bytes).sliced(start, i - start);
+        if (!isValidUtf8(row))
+            rows.insert(decodeLine(row), row.toByteArray());
+        if (i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    return rows;
+}
+
+} // namespace
+
 bool writeDirectoryList(const QString& path, const QStringList& entries, QString* error)
 {
-    QString text;
+    // Only rows that are not UTF-8 need their old bytes; every other row writes as UTF-8 alike.
+    const QMultiHash<QString, QByteArray> stored = storedRows(path);
+    QByteArray bytes;
+    // The reader drops one byte-order mark; a first entry that starts with U+FEFF keeps it behind one.
+    if (!entries.isEmpty() && entries.front().startsWith(QChar(0xFEFF)))
+        bytes = QByteArray("\xEF\xBB\xBF");
     for (const QString& entry : entries) {
         // A line break would split the entry into two on the next start.
         if (entry.contains(u'\r') || entry.contains(u'\n')) {
@@ -49,10 +86,9 @@ bool writeDirectoryList(const QString& path, const QStringList& entries, QString
                 *error = QStringLiteral("a directory path holds a line break");
             return false;
         }
-        text += entry + LineEnds::kCrLf;
+        const auto old = stored.constFind(entry);
+        bytes += old != stored.cend() ? *old : entry.toUtf8();
+        bytes += QByteArrayView(LineEnds::kCrLf.data(), LineEnds::kCrLf.size());
     }
-    // The reader drops one byte-order mark; a first entry that starts with U+FEFF keeps it behind one.
-    QByteArray bytes = text.startsWith(QChar(0xFEFF)) ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    bytes += text.toUtf8();
     return writeFileAtomically(path, bytes, error);
 }

@@ -14,7 +14,8 @@
 
 namespace {
 
-using LineEnds::kCrLf;
+// Line ends of the bytes written.
+constexpr QByteArrayView kCrLf(LineEnds::kCrLf.data(), LineEnds::kCrLf.size());
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 
 bool isBlank(QChar c)
@@ -43,24 +44,24 @@ bool sameName(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Walks the lines of a text; CR LF, a lone CR and a lone LF each end a line.
-class LineCursor {
+// Walks the lines of a text (or of its bytes); CR LF, a lone CR and a lone LF each end a line.
+template <typename View> class BasicLineCursor {
 public:
-    explicit LineCursor(QStringView text) : m_text(text) {}
+    explicit BasicLineCursor(View text) : m_text(text) {}
 
     // The next line without its end, and whether an end followed it; false past the last line.
-    bool next(QStringView& line, bool& terminated)
+    bool next(View& line, bool& terminated)
     {
         const qsizetype size = m_text.size();
         if (m_pos >= size)
             return false;
-        const QChar* data = m_text.data();
+        const auto* data = m_text.data();
         qsizetype end = m_pos;
-        while (end < size && data[end] != u'\r' && data[end] != u'\n')
+        while (end < size && data[end] != '\r' && data[end] != '\n')
             ++end;
         line = m_text.sliced(m_pos, end - m_pos);
         terminated = end < size;
-        if (end < size && data[end] == u'\r' && end + 1 < size && data[end + 1] == u'\n')
+        if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
             m_pos = end + 2;
         else
             m_pos = end + 1;
@@ -68,9 +69,11 @@ public:
     }
 
 private:
-    QStringView m_text;
+    View m_text;
     qsizetype m_pos = 0;
 };
+using LineCursor = BasicLineCursor<QStringView>;
+using ByteLineCursor = BasicLineCursor<QByteArrayView>;
 
 enum class LineKind { Other, Section, Key };
 
@@ -241,17 +244,21 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
     // A file that exists but cannot be read is never replaced: its content would be lost.
     if (read == ReadResult::Failed)
         return fail(reason);
-    const QString text = decodeText(raw);
+    // Each line is decoded on its own, and every line not replaced is written back with its own
+    // bytes, so a file mixing UTF-8 and Windows-1252 lines keeps both.
+    const QByteArrayView body =
+        QByteArrayView(raw).startsWith(kUtf8Bom) ? QByteArrayView(raw).sliced(3) : QByteArrayView(raw);
 
     // First pass: where the key is, or after which line a new key goes.
     qsizetype replaceAt = -1;
     qsizetype insertAfter = -1;
     {
-        LineCursor cursor(text);
-        QStringView line;
+        ByteLineCursor cursor(body);
+        QByteArrayView lineBytes;
         bool terminated = false;
         bool inSection = false;
-        for (qsizetype n = 0; cursor.next(line, terminated); ++n) {
+        for (qsizetype n = 0; cursor.next(lineBytes, terminated); ++n) {
+            const QString line = decodeLine(lineBytes);
             const ParsedLine p = parseLine(line);
             if (p.kind == LineKind::Section) {
                 if (inSection)
@@ -278,32 +285,33 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
     }
 
     // Second pass: every line as it was, each end written as CR LF.
-    QString out;
-    out.reserve(text.size() + keyLine.size() + sectionName.size() + 8);
+    const QByteArray keyBytes = keyLine.toUtf8();
+    QByteArray out;
+    out.reserve(raw.size() + keyBytes.size() + sectionName.size() + 8);
     bool lastTerminated = true;
     {
-        LineCursor cursor(text);
-        QStringView line;
+        ByteLineCursor cursor(body);
+        QByteArrayView line;
         bool terminated = false;
         for (qsizetype n = 0; cursor.next(line, terminated); ++n) {
-            out += n == replaceAt ? QStringView(keyLine) : line;
+            out += n == replaceAt ? QByteArrayView(keyBytes) : line;
             if (terminated || n == insertAfter)
                 out += kCrLf;
             if (n == insertAfter)
-                out += keyLine + kCrLf;
+                out += keyBytes + kCrLf;
             lastTerminated = terminated;
         }
     }
     if (replaceAt < 0 && insertAfter < 0) {
         if (!lastTerminated)
             out += kCrLf;
-        out += u'[' + sectionName + u']' + kCrLf + keyLine + kCrLf;
+        out += (u'[' + sectionName + u']').toUtf8() + kCrLf + keyBytes + kCrLf;
     }
 
     QByteArray bytes;
     if (raw.startsWith(kUtf8Bom))
         bytes = kUtf8Bom.toByteArray();
-    bytes += out.toUtf8();
+    bytes += out;
     if (read == ReadResult::Read && bytes == raw)
         return true; // already stored exactly so
     return writeFileAtomically(file, bytes, error);

@@ -64,15 +64,34 @@ QString decodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
+QString decodeLine(QByteArrayView bytes)
+{
+    if (!isValidUtf8(bytes))
+        return decodeWindows1252(bytes);
+    // QString::fromUtf8 would drop a leading mark; here it is text.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
 QString decodeText(QByteArrayView bytes)
 {
     // The mark is dropped in both cases: a file that starts with it but holds one stray
     // Windows-1252 byte must not gain "ï»¿" in front of its first line.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    if (!isValidUtf8(bytes))
-        return decodeWindows1252(bytes);
-    // QString::fromUtf8 would drop a second mark too; only the first one is not text.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return utf8.decode(bytes);
+    if (isValidUtf8(bytes))
+        return decodeLine(bytes);
+    // CR and LF never occur inside a UTF-8 sequence, so lines can be cut on the bytes.
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            text += decodeLine(bytes.sliced(start, i - start));
+            text += QLatin1Char(bytes[i]);
+            start = i + 1;
+        }
+    }
+    text += decodeLine(bytes.sliced(start));
+    return text;
 }

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void write_data();
     void write();
     void roundTrip();
+    void mixedEncodingsKeptPerRow();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void failsIntoMissingFolder();
@@ -104,6 +105,18 @@ void TestDirectoryListFile::roundTrip()
     QCOMPARE(readDirectoryList(file), entries);
     QVERIFY(writeDirectoryList(file, {}));
     QCOMPARE(readDirectoryList(file), QStringList());
+}
+
+void TestDirectoryListFile::mixedEncodingsKeptPerRow()
+{
+    // One Windows-1252 row must not turn the UTF-8 rows beside it into mojibake, on reading or
+    // when another row is removed.
+    TestFolder folder;
+    const QString file = folder.write("Settings/Dirs.txt", "/srv/M\xC3\xBCsik/\r\n/old/\r\n/caf\xE9/\r\n");
+    QCOMPARE(readDirectoryList(file), (QStringList{u"/srv/M\u00FCsik/"_s, "/old/", u"/caf\u00E9/"_s}));
+    QVERIFY(writeDirectoryList(file, {u"/srv/M\u00FCsik/"_s, u"/caf\u00E9/"_s, u"/n\u00E9w/"_s}));
+    QCOMPARE(folder.read("Settings/Dirs.txt"),
+             QByteArray("/srv/M\xC3\xBCsik/\r\n/caf\xE9/\r\n/n\xC3\xA9w/\r\n"));
 }
 
 void TestDirectoryListFile::failedWriteKeepsOldFile_data()

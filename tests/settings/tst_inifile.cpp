@@ -39,6 +39,8 @@ private Q_SLOTS:
     void writeEdit_data();
     void writeEdit();
     void writeKeepsLongValueWhole();
+    void mixedEncodingsKeptPerLine_data();
+    void mixedEncodingsKeptPerLine();
     void roundTrip_data();
     void roundTrip();
     void lineBreaksBecomeMarks_data();
@@ -317,9 +319,9 @@ void TestIniFile::writeEdit_data()
     QTest::newRow("LF and CR ends become CR LF") << bytes("[A]\nK=1\rX=2\n\n[B]\r") << "A"
                                                  << "K"
                                                  << "3" << bytes("[A]\r\nK=3\r\nX=2\r\n\r\n[B]\r\n");
-    QTest::newRow("Windows-1252 file rewritten as UTF-8") << bytes("[A]\r\nX=\xAC\r\n") << "A"
-                                                          << "K"
-                                                          << "v" << bytes("[A]\r\nX=\xC2\xAC\r\nK=v\r\n");
+    QTest::newRow("Windows-1252 lines kept, the new line in UTF-8")
+        << bytes("[A]\r\nX=\xAC\r\n") << "A"
+        << "K" << u"\u00AC"_s << bytes("[A]\r\nX=\xAC\r\nK=\xC2\xAC\r\n");
     // Writing what the file already holds is no change: the file stays byte for byte as it is.
     QTest::newRow("value already held leaves LF ends alone") << bytes("[A]\nK=1\nX=2\n") << "A"
                                                              << "k"
@@ -359,6 +361,50 @@ void TestIniFile::writeEdit()
     QVERIFY2(INI::WriteIni(section, key, value, file, &error), qPrintable(error));
     QCOMPARE(folder.read("t.txt"), after);
     QCOMPARE(INI::ReadIniWhole(section, key, kDefault, file), value);
+}
+
+void TestIniFile::mixedEncodingsKeptPerLine_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    // UTF-8 "Grüße" beside one Windows-1252 line: each line is read in its own encoding and an
+    // untouched line is written back with its own bytes.
+    QTest::newRow("UTF-8 line kept beside a Windows-1252 line") << bytes("[T]\r\nHeader=Gr\xC3\xBC\xC3\x9F"
+                                                                         "e\r\nBody=caf\xE9\r\nFooter=x\r\n")
+                                                                << "Footer"
+                                                                << "y"
+                                                                << bytes("[T]\r\nHeader=Gr\xC3\xBC\xC3\x9F"
+                                                                         "e\r\nBody=caf\xE9\r\nFooter=y\r\n");
+    QTest::newRow("Windows-1252 line replaced, UTF-8 line kept") << bytes("[T]\r\nHeader=Gr\xC3\xBC\xC3\x9F"
+                                                                          "e\r\nBody=caf\xE9\r\n")
+                                                                 << "Body" << u"th\u00E9"_s
+                                                                 << bytes("[T]\r\nHeader=Gr\xC3\xBC\xC3\x9F"
+                                                                          "e\r\nBody=th\xC3\xA9\r\n");
+    QTest::newRow("new key added, Windows-1252 line kept")
+        << bytes("[T]\r\nBody=caf\xE9\r\n") << "Header" << u"\u00FC"_s
+        << bytes("[T]\r\nBody=caf\xE9\r\nHeader=\xC3\xBC\r\n");
+}
+
+void TestIniFile::mixedEncodingsKeptPerLine()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+
+    TestFolder folder(false);
+    const QString file = folder.write("t.txt", before);
+    QCOMPARE(INI::ReadIniWhole("T", "Header", kDefault, file).left(5),
+             before.contains("Header=") ? u"Gr\u00FC\u00DFe"_s : kDefault.left(5));
+    QString error;
+    QVERIFY2(INI::WriteIni("T", key, value, file, &error), qPrintable(error));
+    QCOMPARE(folder.read("t.txt"), after);
+    QCOMPARE(INI::ReadIniWhole("T", key, kDefault, file), value);
+    if (before.contains("Body=caf") && key != "Body")
+        QCOMPARE(INI::ReadIniWhole("T", "Body", kDefault, file), u"caf\u00E9"_s);
 }
 
 void TestIniFile::writeKeepsLongValueWhole()

@@ -43,6 +43,8 @@ void TestTextDecoding::decode_data()
         << bytes("\xEF\xBB\xBF[S]\xAC") << false << u"[S]\u00AC"_s;
     QTest::newRow("one bad byte makes all Windows-1252")
         << bytes("\xC3\xA9\xE9") << false << u"\u00C3\u00A9\u00E9"_s;
+    QTest::newRow("each line decoded on its own")
+        << bytes("\xC3\xBC\r\n\xFC\n\xC3\xBC\r\xFC") << false << u"\u00FC\r\n\u00FC\n\u00FC\r\u00FC"_s;
     QTest::newRow("cut sequence at the end") << bytes("a\xC3") << false << u"a\u00C3"_s;
     QTest::newRow("overlong two bytes") << bytes("\xC0\xAF") << false << u"\u00C0\u00AF"_s;
     QTest::newRow("overlong three bytes") << bytes("\xE0\x80\xAF") << false << u"\u00E0\u20AC\u00AF"_s;
