@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -184,9 +185,13 @@ void WMain::runStateChanged(bool running)
 
 bool WMain::confirmDeletePartialList()
 {
+    // The partial list is built beside the list's name: when a previous list stands there, Yes
+    // keeps it and is the answer that loses nothing; without one, No keeps the partial list.
+    const bool previousList = QFileInfo::exists(outputFile());
     return DialogLayer::current().askYesNo(this, QStringLiteral("Aborted list creation..."),
                                            QStringLiteral("Delete the partially created list?"),
-                                           DialogLayer::Default::No);
+                                           previousList ? DialogLayer::Default::Yes
+                                                        : DialogLayer::Default::No);
 }
 
 int WMain::directoryCount()

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void finishedRun();
     void abortThroughTheButton_data();
     void abortThroughTheButton();
+    void abortDefaultKeepsThePreviousList();
     void bodyChangedDuringTheRun();
     void unwritableList();
     void previewShowsTheRunsPictures();
@@ -151,6 +152,18 @@ void TestListCreation::abortThroughTheButton()
         const int blocks = int(list.count("\r\n"));
         QVERIFY2(blocks > 0 && blocks < 1200, qPrintable(QString::number(blocks)));
     }
+}
+
+void TestListCreation::abortDefaultKeepsThePreviousList()
+{
+    // With a previous list, Enter must keep it: Yes drops the partial list and leaves it there.
+    MainControls& c = m_window->controls();
+    m_folder->write("list.txt", "previous\r\n");
+    m_dialogs->yesNoAnswers.enqueue(true);
+    clickAfterFiles(20, [&] { QTest::mouseClick(c.cmdDoList, Qt::LeftButton); });
+    QCOMPARE(m_dialogs->count("askYesNo"), 1);
+    QCOMPARE(m_dialogs->calls.last().defaultAnswer, DialogLayer::Default::Yes);
+    QCOMPARE(m_folder->read("list.txt"), QByteArray("previous\r\n"));
 }
 
 void TestListCreation::bodyChangedDuringTheRun()
