@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -17,26 +16,6 @@ bool report(QString* error, const QString& reason)
     if (error)
         *error = reason;
     return false;
-}
-
-// Makes sure the file system has room for size bytes in the file before anything is changed.
-int reserveRoom(int fd, const FileTarget& target, qint64 size)
-{
-    if (const int error = WriteFaults::injected(WriteFaults::Step::Room))
-        return error;
-    if (size == 0)
-        return 0;
-    // Reserved blocks are the file's own: the writes that follow cannot run out of space.
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0)
-        return 0;
-    if (errno != EOPNOTSUPP && errno != ENOSYS)
-        return errno;
-    // A file system that cannot reserve: at least as much free space as the file will grow.
-    struct statvfs fs;
-    if (::fstatvfs(fd, &fs) != 0)
-        return 0;
-    const qint64 available = qint64(fs.f_bavail) * qint64(fs.f_frsize);
-    return size - target.allocated > available ? ENOSPC : 0;
 }
 
 bool writeInPlace(const FileTarget& target, const QByteArray& bytes, QString* error)

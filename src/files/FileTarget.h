@@ -32,3 +32,7 @@ QByteArray folderOfPath(const QByteArray& path);
 
 // The system's text for an error number, such as "No space left on device".
 QString systemErrorText(int error);
+
+// Makes sure the file system has room for size bytes in the open file fd of target before
+// anything in it is changed; 0, or the error number (ENOSPC) when it has not.
+int reserveRoom(int fd, const FileTarget& target, qint64 size);

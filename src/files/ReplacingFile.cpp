@@ -5,9 +5,13 @@
 #include "files/FileTarget.h"
 #include "files/TemporaryFiles.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -101,7 +105,7 @@ bool ReplacingFile::open(Leftovers leftovers, WhenRefused refused)
             m_temporary.clear();
             if ((error == EACCES || error == EPERM) && refused == WhenRefused::WriteInPlace &&
                 target.kind == FileTarget::Kind::Regular)
-                return openInPlace();
+                return openInPlace(target);
             if (error != EEXIST)
                 return failWithErrno(error);
         }
@@ -119,14 +123,71 @@ bool ReplacingFile::open(Leftovers leftovers, WhenRefused refused)
     return true;
 }
 
-bool ReplacingFile::openInPlace()
+bool ReplacingFile::openInPlace(const FileTarget& target)
 {
-    m_fd = ::open(m_target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (m_fd < 0)
+    m_targetFd = ::open(m_target.constData(), O_WRONLY | O_CLOEXEC);
+    if (m_targetFd < 0)
         return failWithErrno(errno);
-    m_direct = true;
+    m_targetAllocated = target.allocated;
+    // The new content is built elsewhere first, in a file without a name, so that nothing stays
+    // behind whatever ends the program and the old content stays until the new one is whole.
+    QByteArray staging = QFile::encodeName(QDir::tempPath()) + "/.quorva-list-XXXXXX";
+    m_fd = ::mkostemp(staging.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        const int error = errno;
+        ::close(m_targetFd);
+        m_targetFd = -1;
+        return failWithErrno(error);
+    }
+    ::unlink(staging.constData());
     m_inPlace = true;
     return true;
+}
+
+bool ReplacingFile::commitInPlace()
+{
+    auto failAndClose = [this](int error) {
+        discard();
+        return failWithErrno(error);
+    };
+    const off_t size = ::lseek(m_fd, 0, SEEK_END);
+    if (size < 0)
+        return failAndClose(errno);
+    FileTarget room;
+    room.allocated = m_targetAllocated;
+    // Only once the room is the file's own is its old content overwritten.
+    if (const int error = reserveRoom(m_targetFd, room, size))
+        return failAndClose(error);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (off_t done = 0; done < size;) {
+        const ssize_t got = ::pread(m_fd, buffer.data(), size_t(buffer.size()), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return failAndClose(got < 0 ? errno : EIO);
+        for (ssize_t put = 0; put < got;) {
+            int error = WriteFaults::injected(Step::Write);
+            const ssize_t written =
+                error ? -1 : ::pwrite(m_targetFd, buffer.constData() + put, size_t(got - put), done + put);
+            if (written < 0 && error == 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                return failAndClose(error ? error : errno);
+            put += written;
+        }
+        done += got;
+    }
+    int error = ::ftruncate(m_targetFd, size) != 0 ? errno : 0;
+    if (error == 0)
+        error = WriteFaults::injected(Step::Sync);
+    if (error == 0 && ::fsync(m_targetFd) != 0)
+        error = errno;
+    if (error != 0)
+        return failAndClose(error);
+    closeDescriptor();
+    error = ::close(m_targetFd) != 0 && errno != EINTR ? errno : 0;
+    m_targetFd = -1;
+    return error == 0 || failWithErrno(error);
 }
 
 bool ReplacingFile::write(QByteArrayView bytes)
@@ -158,6 +219,8 @@ bool ReplacingFile::commit()
         discard();
         return false;
     }
+    if (m_inPlace)
+        return commitInPlace();
     // The data must be on the disk before the name points at it, or a crash leaves an empty file.
     int error = WriteFaults::injected(Step::Sync);
     if (error == 0 && ::fsync(m_fd) != 0)
@@ -195,6 +258,9 @@ bool ReplacingFile::commit()
 void ReplacingFile::discard()
 {
     closeDescriptor();
+    if (m_targetFd >= 0)
+        ::close(m_targetFd);
+    m_targetFd = -1;
     if (!m_temporary.isEmpty())
         ::unlink(m_temporary.constData());
     TemporaryFiles::withdraw(m_slot);

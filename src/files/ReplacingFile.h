@@ -10,6 +10,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+struct FileTarget;
+
 class ReplacingFile {
 public:
     explicit ReplacingFile(const QString& path);
@@ -22,7 +24,8 @@ public:
     // Refuses what cannot be replaced: an empty name, a missing folder, a read-only file, a
     // pipe without a reader. With Leftovers::Remove, temporary files of this file that a killed
     // writer left behind are removed first. With WhenRefused::WriteInPlace, a writable file in a
-    // folder that refuses new files is emptied and written directly (writesInPlace()).
+    // folder that refuses new files keeps its content while the new one is built in a nameless
+    // temporary file elsewhere; commit() reserves the room and copies it in (writesInPlace()).
     bool open(Leftovers leftovers = Leftovers::Keep, WhenRefused refused = WhenRefused::Fail);
     // Writes all of bytes; after a failure every further write fails too.
     bool write(QByteArrayView bytes);
@@ -35,7 +38,7 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // Written directly (a pipe, a device, an inherited descriptor): there is nothing to rename.
     bool isDirect() const { return m_direct; }
-    // A regular file written directly: its old content is gone from the moment it was opened.
+    // A regular file whose content commit() overwrites in place (its folder refuses new files).
     bool writesInPlace() const { return m_inPlace; }
     const QString& errorString() const { return m_error; }
     // The system's error number of the first failure, 0 when it had none.
@@ -44,13 +47,16 @@ public:
 private:
     bool fail(const QString& reason);
     bool failWithErrno(int error);
-    bool openInPlace();
+    bool openInPlace(const FileTarget& target);
+    bool commitInPlace();
     void closeDescriptor();
 
     QString m_path;
     QByteArray m_target;    // the file that is replaced, links followed
     QByteArray m_temporary; // empty when written directly
     int m_fd = -1;
+    int m_targetFd = -1; // written in place: the file itself, changed by commit() only
+    qint64 m_targetAllocated = 0;
     int m_slot = -1;
     bool m_direct = false;
     bool m_inPlace = false;

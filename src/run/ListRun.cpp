@@ -256,9 +256,6 @@ void ListRun::abort()
     // Yes: the partial list goes, and the previous list is still there as it was.
     if (m_host.confirmDeletePartialList()) {
         state->output->discard();
-        // Written in place, the previous list is gone already; the partial one goes as well.
-        if (state->output->writesInPlace())
-            QFile::remove(state->outputName);
         return;
     }
     // No: the partial list, with every block written so far, takes the list's name.

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void listInsideListedFolder();
     void folderRefusingNewFilesIsWrittenInPlace_data();
     void folderRefusingNewFilesIsWrittenInPlace();
+    void inPlaceFailureKeepsPreviousList_data();
+    void inPlaceFailureKeepsPreviousList();
     void longStoredHeaderStaysWhole();
     void walkedList();
     void walkWithAnUnreadableFolder();
@@ -460,8 +462,52 @@ void TestListRun::folderRefusingNewFilesIsWrittenInPlace()
     else if (abortAnswer == 0)
         QCOMPARE(m_folder->read("list.txt"), QByteArray("Files:\r\n-----\r\n001 .hidden\r\n"));
     else
-        QVERIFY(!m_folder->exists("list.txt"));
+        QCOMPARE(m_folder->read("list.txt"), QByteArray("the previous list\r\n"));
     QCOMPARE(filesIn(m_folder->path()).filter(".quorva-tmp"), QStringList());
+}
+
+void TestListRun::inPlaceFailureKeepsPreviousList_data()
+{
+    QTest::addColumn<int>("fault"); // -1: a real full file system, else the step that fails
+    QTest::newRow("small full file system") << -1;
+    QTest::newRow("no room for the list") << int(WriteFaults::Step::Room);
+    QTest::newRow("a write fails") << int(WriteFaults::Step::Write);
+}
+
+void TestListRun::inPlaceFailureKeepsPreviousList()
+{
+    // A list in a folder that refuses new files: until the new list is whole and its room is
+    // reserved, the previous one stays as it was, during the run as after a failure.
+    QFETCH(int, fault);
+    SmallFileSystem disk;
+    if (fault < 0 && !disk.isMounted())
+        QSKIP(qPrintable(disk.whyNotMounted()));
+    const QString folder = fault < 0 ? disk.path() : m_folder->path();
+    const QByteArray previous("the previous list\r\n");
+    m_host.output = folder + "/list.txt";
+    writeWholeFile(m_host.output, previous);
+    m_host.directories = {m_music};
+    m_host.body = "%filename " + QString(3000, 'x'); // more blocks than the previous list holds
+    QByteArray duringTheRun;
+    m_host.onYield = [&](int yields) {
+        if (yields == 2)
+            duringTheRun = readWholeFile(m_host.output);
+    };
+    if (fault < 0)
+        disk.fill();
+    else
+        WriteFaults::injectForTesting(WriteFaults::Step(fault), ENOSPC);
+    WriteFaults::injectForTesting(WriteFaults::Step::Create, EACCES);
+    ListRun run(m_host, m_info);
+    run.run();
+    WriteFaults::injectForTesting(WriteFaults::Step::Create, 0);
+    if (fault >= 0)
+        WriteFaults::injectForTesting(WriteFaults::Step(fault), 0);
+
+    QCOMPARE(duringTheRun, previous);
+    QCOMPARE(run.writeError(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QCOMPARE(readWholeFile(m_host.output), previous);
+    QCOMPARE(filesIn(folder).filter(".quorva-tmp"), QStringList());
 }
 
 void TestListRun::longStoredHeaderStaysWhole()
