@@ -7,7 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(fuzz_ini fuzz_dirsfile fuzz_varformat fuzz_id3v1 fuzz_metafile fuzz_tagexpander)
+all_targets=()
+for source in fuzz/fuzz_*.cpp; do
+    all_targets+=("$(basename "$source" .cpp)")
+done
 seconds=${1:-60}
 [[ $# -gt 0 ]] && shift
 targets=("$@")

@@ -3,6 +3,9 @@
 set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6 libgl-dev
           fonts-dejavu-core clang-format locales tzdata
+          # the tidy check of the test command, and the header-only fuzz input reader that the corpus
+          # replay builds with
+          clang-tidy libclang-rt-14-dev
           # checking what a desktop installs, and making the Debian package
           desktop-file-utils appstream man-db groff-base bsdextrautils dpkg-dev file lintian
           # checking windows under a window manager (Xvfb, openbox) and the X11 task-bar hint

@@ -1,9 +1,9 @@
 // The whole program end to end: started as the program starts it, driven through its widgets and
 // the dialog layer like a user, and checked in the files it leaves behind and in the next start.
 
-#include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
 #include "viewer/WViewer.h"
@@ -85,7 +85,7 @@ void deleteClosedWindows()
 
 } // namespace
 
-class TestEndToEnd : public QObject {
+class TestEndToEnd : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -99,22 +99,15 @@ private Q_SLOTS:
 
 private:
     // As the program's main() starts it, on the temporary program folder.
-    void start() { m_window = startQuorva(ProgramFolder(m_folder->path())); }
-    MainControls& c() { return m_window->controls(); }
     QString setting(const QString& file, const QString& section, const QString& key)
     {
         return INI::ReadIni(section, key, QStringLiteral("<missing>"), m_folder->filePath(file));
     }
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<WMain> m_window;
 };
 
 void TestEndToEnd::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpFolder();
 }
 
 void TestEndToEnd::cleanup()
@@ -123,9 +116,7 @@ void TestEndToEnd::cleanup()
         if (qobject_cast<WViewer*>(widget))
             delete widget;
     deleteClosedWindows();
-    m_window.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    tearDown();
 }
 
 void TestEndToEnd::sessionCreatesEditsAndRestores()

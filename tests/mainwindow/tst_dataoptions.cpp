@@ -2,9 +2,9 @@
 // and "Between files" load with their theme, are saved as they change, and leave a theme that
 // lacks them, and the lists it makes, exactly as they were.
 
-#include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
 
@@ -33,7 +33,7 @@ const QByteArray kJsonTheme = "[Header]\r\nHeader=[\r\n"
 
 } // namespace
 
-class TestDataOptions : public QObject {
+class TestDataOptions : public QObject, private MainWindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -48,21 +48,15 @@ private Q_SLOTS:
 private:
     void start();
     QByteArray createList();
-    MainControls& c() { return m_window->controls(); }
     QComboBox* escaping() { return m_window->findChild<QComboBox*>("cboEscapeValues"); }
     QLineEdit* separator() { return m_window->findChild<QLineEdit*>("txtSeparator"); }
     void select(const QString& theme) { c().cboTheme->setCurrentIndex(c().cboTheme->findText(theme)); }
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<WMain> m_window;
 };
 
 void TestDataOptions::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    m_folder = std::make_unique<TestFolder>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpFolder();
     m_folder->write("Themes/Old.txt", kOldTheme);
     m_folder->write("Themes/Plain JSON.txt", kJsonTheme);
     m_folder->write("music/a \"b\".txt", "12345");
@@ -74,14 +68,12 @@ void TestDataOptions::init()
 
 void TestDataOptions::cleanup()
 {
-    m_window.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    tearDown();
 }
 
 void TestDataOptions::start()
 {
-    m_window = startQuorva(ProgramFolder(m_folder->path()));
+    MainWindowFixture::start();
     QVERIFY(escaping());
     QVERIFY(separator());
 }

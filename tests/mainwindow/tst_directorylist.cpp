@@ -2,9 +2,9 @@
 // the list file: on the real window, started as the program starts it.
 
 #include "mainwindow/DirectoryListEditor.h"
-#include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
 #include "widgets/ItemTexts.h"
@@ -26,7 +26,7 @@ const QString kDirs = QStringLiteral("Settings/Dirs.txt");
 
 } // namespace
 
-class TestDirectoryList : public QObject {
+class TestDirectoryList : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -56,7 +56,6 @@ private Q_SLOTS:
     void dropFromAFileManager();
 
 private:
-    void start() { m_window = startQuorva(ProgramFolder(m_folder->path())); }
     QListWidget* list() { return m_window->controls().lvwDirectories; }
     QString status() { return m_window->controls().labStatus->text(); }
     QString iniValue(const QString& section, const QString& key)
@@ -64,23 +63,16 @@ private:
         return INI::ReadIni(section, key, QStringLiteral("<missing>"),
                             m_folder->filePath("Settings/Quorva.ini"));
     }
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<WMain> m_window;
 };
 
 void TestDirectoryList::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpFolder();
 }
 
 void TestDirectoryList::cleanup()
 {
-    m_window.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    tearDown();
 }
 
 void TestDirectoryList::loadReadsEveryLine_data()

@@ -5,6 +5,7 @@
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
 #include "widgets/ItemTexts.h"
@@ -18,7 +19,7 @@
 #include <QtTest>
 #include <memory>
 
-class TestFindReplace : public QObject {
+class TestFindReplace : public QObject, private MainWindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -42,7 +43,6 @@ private Q_SLOTS:
     void failedWritesReported();
 
 private:
-    MainControls& c() { return m_window->controls(); }
     void select(const QString& theme) { c().cboTheme->setCurrentIndex(c().cboTheme->findText(theme)); }
     void reload()
     {
@@ -62,31 +62,22 @@ private:
     }
     QString entry(int n) const { return stored("Find & Replace Entry " + QString::number(n)); }
     QString count() const { return stored("Total Find & Replace"); }
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<WMain> m_window;
 };
 
 void TestFindReplace::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpFolder();
     m_folder->write("Themes/Other.txt", "[Find And Replace]\r\nTotal Find & Replace=1\r\n"
                                         "Find & Replace Entry 1=other¬pair\r\n");
     m_folder->write("Themes/Pairs.txt", "[Header]\r\nHeader=\r\n");
     m_folder->write("Settings/Quorva.ini", "[Settings]\r\nSelected Theme=1\r\n");
-    m_window = std::make_unique<WMain>(ProgramFolder(m_folder->path()));
-    m_window->tagReference().DisplayCodes();
-    m_window->themes().LoadThemes();
+    openWindow();
     QCOMPARE(c().cboTheme->currentText(), QString("Pairs"));
 }
 
 void TestFindReplace::cleanup()
 {
-    m_window.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    tearDown();
 }
 
 void TestFindReplace::addStoresCountAndEntry()
@@ -293,8 +284,7 @@ void TestFindReplace::loadingAnotherThemeReplacesPairs()
 
 void TestFindReplace::addWithNoThemeCurrent()
 {
-    m_window = std::make_unique<WMain>(ProgramFolder(m_folder->path()));
-    m_window->tagReference().DisplayCodes();
+    openWindow(false);
     const QByteArray before = m_folder->read("Themes/Pairs.txt");
     add("x", "y");
     QCOMPARE(itemTexts(c().lvwFind), QStringList{"x"});

@@ -7,6 +7,7 @@
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ShownText.h"
 #include "support/TestFolder.h"
@@ -44,7 +45,7 @@ bool takesTabFocus(const QWidget* w)
 
 } // namespace
 
-class TestKeyboardAccess : public QObject {
+class TestKeyboardAccess : public QObject, private MainWindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -61,29 +62,19 @@ private Q_SLOTS:
     void longStatusElidedWithTheWholeTextAsTooltip();
 
 private:
-    MainControls& c() { return m_window->controls(); }
     void showActive();
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<WMain> m_window;
 };
 
 void TestKeyboardAccess::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpFolder();
     m_folder->write("Themes/Work.txt", "[Body]\r\nBody Main=ab\r\n");
-    m_window = std::make_unique<WMain>(ProgramFolder(m_folder->path()));
-    m_window->tagReference().DisplayCodes();
-    m_window->themes().LoadThemes();
+    openWindow();
 }
 
 void TestKeyboardAccess::cleanup()
 {
-    m_window.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    tearDown();
 }
 
 void TestKeyboardAccess::showActive()

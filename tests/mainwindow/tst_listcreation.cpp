@@ -5,6 +5,7 @@
 #include "mainwindow/ImagePreview.h"
 #include "mainwindow/MainControls.h"
 #include "mainwindow/WMain.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
 #include "viewer/WViewer.h"
@@ -22,7 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
-class TestListCreation : public QObject {
+class TestListCreation : public QObject, private MainWindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -37,19 +38,14 @@ private Q_SLOTS:
 
 private:
     QString clickAfterFiles(int files, const std::function<void()>& action);
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<WMain> m_window;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
 };
 
 void TestListCreation::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    m_folder = std::make_unique<TestFolder>();
+    setUpFolder();
     for (int i = 0; i < 1200; ++i)
         m_folder->write(QString("files/f%1.txt").arg(i, 4, 10, QChar('0')), "abc");
-    m_dialogs = std::make_unique<ScriptedDialogs>();
     m_window = std::make_unique<WMain>(ProgramFolder(m_folder->path()));
     m_window->show();
     MainControls& c = m_window->controls();
@@ -66,8 +62,7 @@ void TestListCreation::cleanup()
         m_dialogs->yesNoAnswers.clear();
         delete viewer;
     }
-    m_window.reset();
-    m_dialogs.reset();
+    tearDown();
 }
 
 void TestListCreation::finishedRun()

@@ -2,10 +2,10 @@
 // same files, follows every edit at a steady pace, lists the tag errors of each block, reads only
 // the first files, and writes nothing.
 
-#include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"
 #include "preview/WPreview.h"
 #include "run/ListPreview.h"
+#include "support/MainWindowFixture.h"
 #include "support/PictureBytes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
@@ -52,7 +52,7 @@ const QDateTime kClock(QDate(2024, 3, 5), QTime(14, 7, 9));
 
 } // namespace
 
-class TestListPreview : public QObject {
+class TestListPreview : public QObject, private MainWindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -69,7 +69,6 @@ private Q_SLOTS:
     void writesNothing();
 
 private:
-    MainControls& c() { return m_window->controls(); }
     WPreview& preview() { return *m_window->preview(); }
     QString shown() const
     {
@@ -77,17 +76,12 @@ private:
     }
     void start();
     QByteArray createList();
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<WMain> m_window;
 };
 
 void TestListPreview::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    m_folder = std::make_unique<TestFolder>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpFolder();
     m_folder->write("Themes/Work.txt", "[Header]\r\nHeader=Files in %directory (%currenttheme)¬==\r\n"
                                        "[Body]\r\nBody Main=%filenumber %filename\r\n"
                                        "[Footer]\r\nFooter=%filenumber files, %filesizeTotalKB KB\r\n");
@@ -110,14 +104,12 @@ void TestListPreview::init()
 
 void TestListPreview::cleanup()
 {
-    m_window.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    tearDown();
 }
 
 void TestListPreview::start()
 {
-    m_window = startQuorva(ProgramFolder(m_folder->path()));
+    MainWindowFixture::start();
     c().txtOutputFile->setText(m_folder->filePath("list.txt"));
     c().chkViewList->setChecked(false);
     c().cboTheme->setCurrentIndex(c().cboTheme->findText("Work"));
@@ -138,7 +130,7 @@ QByteArray TestListPreview::createList()
 
 void TestListPreview::buttonOpensThePreview()
 {
-    m_window = startQuorva(ProgramFolder(m_folder->path()));
+    MainWindowFixture::start();
     c().cboTheme->setCurrentIndex(c().cboTheme->findText("Work"));
     QVERIFY(!m_window->preview());
     c().tabTab->setCurrentIndex(2);
@@ -395,7 +387,7 @@ void TestListPreview::foldersAreReadAwayFromTheWindow()
     for (int i = 0; i < 2000; ++i)
         m_folder->write(QString("many/f%1.txt").arg(i, 4, 10, QChar('0')), "abc");
     m_folder->write("Settings/Dirs.txt", (m_folder->filePath("many") + "/\r\n").toUtf8());
-    m_window = startQuorva(ProgramFolder(m_folder->path()));
+    MainWindowFixture::start();
     c().cboTheme->setCurrentIndex(c().cboTheme->findText("Work"));
 
     // Opening returns before the folder is read: the window says so, and takes input meanwhile.

@@ -6,6 +6,7 @@
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
 #include "support/CsvReader.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
 #include "widgets/ItemTexts.h"
@@ -65,7 +66,7 @@ QByteArray mp3WithTag()
 
 } // namespace
 
-class TestStarterThemes : public QObject {
+class TestStarterThemes : public QObject, private MainWindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -89,12 +90,8 @@ private:
     QStringList runTheme(const QString& theme, bool withHostile = false);
     // The files a run over both folders lists, in order, with their folders.
     QList<QPair<Listed, QString>> bothFolders() const;
-    MainControls& c() { return m_window->controls(); }
 
     QString m_shipped;
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<WMain> m_window;
     QString m_music;
     QString m_hostile;
 };
@@ -108,8 +105,7 @@ void TestStarterThemes::initTestCase()
 void TestStarterThemes::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    m_folder = std::make_unique<TestFolder>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpFolder();
     for (const QString& name : QDir(m_shipped).entryList(QDir::Files))
         QVERIFY(QFile::copy(m_shipped + '/' + name, m_folder->filePath("Themes/" + name)));
     m_music = m_folder->mkdir("music") + '/';
@@ -121,16 +117,12 @@ void TestStarterThemes::init()
     for (int i = 0; i < kHostile.size(); ++i)
         m_folder->write(QDir(m_folder->path()).relativeFilePath(m_hostile + kHostile[i].name),
                         QByteArray(3 + i, 'x'));
-    m_window = std::make_unique<WMain>(ProgramFolder(m_folder->path()));
-    m_window->tagReference().DisplayCodes();
-    m_window->themes().LoadThemes();
+    openWindow();
 }
 
 void TestStarterThemes::cleanup()
 {
-    m_window.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    tearDown();
 }
 
 QList<QPair<Listed, QString>> TestStarterThemes::bothFolders() const

@@ -3,9 +3,9 @@
 
 #include "controls/ControlTable.h"
 #include "mainwindow/ImagePreview.h"
-#include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
 
@@ -85,7 +85,7 @@ QStringList keyOrder(const QByteArray& text)
 
 } // namespace
 
-class TestStartup : public QObject {
+class TestStartup : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -112,8 +112,6 @@ private Q_SLOTS:
     void noCurrentThemeWritesNoThemeFile();
 
 private:
-    void start() { m_window = startQuorva(ProgramFolder(m_folder->path())); }
-    MainControls& c() { return m_window->controls(); }
     QString ini(const QString& section, const QString& key)
     {
         return INI::ReadIni(section, key, QStringLiteral("<missing>"), m_folder->filePath(kIni));
@@ -123,23 +121,16 @@ private:
         return INI::ReadIni(section, key, QStringLiteral("<missing>"),
                             m_folder->filePath("Themes/" + name + ".txt"));
     }
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<WMain> m_window;
 };
 
 void TestStartup::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpFolder();
 }
 
 void TestStartup::cleanup()
 {
-    m_window.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    tearDown();
 }
 
 void TestStartup::firstStartWithoutSettings()

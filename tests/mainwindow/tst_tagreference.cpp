@@ -5,6 +5,7 @@
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
 #include "tags/TagExpander.h"
@@ -44,7 +45,7 @@ bool inked(const QImage& image, int x, int top, int bottom, QRgb background)
 
 } // namespace
 
-class TestTagReference : public QObject {
+class TestTagReference : public QObject, private MainWindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -64,33 +65,23 @@ private Q_SLOTS:
     void blankAndHeadingRowsDoNothing();
 
 private:
-    MainControls& c() { return m_window->controls(); }
     void doubleClick(int row);
     QString storedBody() const
     {
         return INI::ReadIniWhole("Body", "Body Main", "<missing>", m_folder->filePath("Themes/Work.txt"));
     }
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<WMain> m_window;
 };
 
 void TestTagReference::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpFolder();
     m_folder->write("Themes/Work.txt", "[Body]\r\nBody Main=ab\r\n");
-    m_window = std::make_unique<WMain>(ProgramFolder(m_folder->path()));
-    m_window->tagReference().DisplayCodes();
-    m_window->themes().LoadThemes();
+    openWindow();
 }
 
 void TestTagReference::cleanup()
 {
-    m_window.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    tearDown();
 }
 
 void TestTagReference::doubleClick(int row)

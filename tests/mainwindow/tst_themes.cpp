@@ -5,6 +5,7 @@
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ShownText.h"
 #include "support/TestFolder.h"
@@ -39,7 +40,7 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
 
 } // namespace
 
-class TestThemes : public QObject {
+class TestThemes : public QObject, private MainWindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -69,22 +70,16 @@ private Q_SLOTS:
 
 private:
     void start(bool loadThemes = true);
-    MainControls& c() { return m_window->controls(); }
     QString stored(const QString& theme, const char* section, const char* key) const
     {
         return INI::ReadIniWhole(section, key, "<missing>", m_folder->filePath("Themes/" + theme + ".txt"));
     }
     void select(const QString& theme) { c().cboTheme->setCurrentIndex(c().cboTheme->findText(theme)); }
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<WMain> m_window;
 };
 
 void TestThemes::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpFolder();
     m_folder->write("Themes/Plain.txt", "[Header]\r\nHeader=Files:¬-----\r\n"
                                         "[Body]\r\nBody Main=%filenumber %filename¬\r\n"
                                         "[Footer]\r\nFooter=%filenumber files\r\n"
@@ -103,18 +98,13 @@ void TestThemes::init()
 
 void TestThemes::cleanup()
 {
-    m_window.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    tearDown();
 }
 
 void TestThemes::start(bool loadThemes)
 {
     m_window.reset();
-    m_window = std::make_unique<WMain>(ProgramFolder(m_folder->path()));
-    m_window->tagReference().DisplayCodes();
-    if (loadThemes)
-        m_window->themes().LoadThemes();
+    openWindow(loadThemes);
 }
 
 void TestThemes::themeListFromFolder()
