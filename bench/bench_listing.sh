@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
 # Listing at scale, through the command line with the shipped default theme (header and footer
-# off), beside find(1) over the same files in the same run: time ratio and peak memory
-# (/usr/bin/time -v) of both.
-#   one folder of 1,000,000 empty files   vs  find DIR -maxdepth 1 -type f -printf '%f %s\n'
-#   200,000 files in 2,000 folders walked vs  find DIR -type f -printf '%P %s\n'
+# off), beside the tools a user would pick instead, in the same run: find(1) printing name and
+# size, fd listing names only, and for one folder the floor (bench_floor_listing: getdents64 and
+# one statx a file on four threads, nothing else). Each figure is the median of alternating
+# rounds; peak memory comes from /usr/bin/time -v.
+#   one folder of 1,000,000 empty files (and 3,000,000 and 10,000,000 with QUORVA_BENCH_HUGE=1)
+#   a tree of 1,000,000 files in 50,000 folders
+#   50,000 and 300,000 folders of one file each
 # Usage: bench/bench_listing.sh [build-dir] [fixtures-dir]
 # The fixtures are made in fixtures-dir (default: a new folder in /tmp, removed afterwards);
-# an existing fixtures-dir is reused.
+# an existing fixtures-dir is reused. QUORVA_BENCH_TINY=1 makes every fixture a thousandth of its
+# size and runs one round: a smoke run that shows the script still works.
 set -euo pipefail
 build="${1:-build}"
 program="$build/quorva/quorva"
+floor="$build/bench/bench_floor_listing"
 fixtures="${2:-}"
+tiny="${QUORVA_BENCH_TINY:-0}"
+rounds=5
+scale=1
+if ((tiny)); then
+    rounds=1
+    scale=1000
+fi
 own_fixtures=0
 if [[ -z "$fixtures" ]]; then
     fixtures="$(mktemp -d)"
@@ -22,21 +34,30 @@ cleanup() {
     if ((own_fixtures)); then rm -rf "$fixtures"; fi
 }
 trap cleanup EXIT
+fd_program="$(command -v fdfind || command -v fd || true)"
 
-if [[ ! -e "$fixtures/one.complete" ]]; then
-    echo "making 1,000,000 empty files in one folder..."
-    mkdir -p "$fixtures/one"
-    (cd "$fixtures/one" && seq -f "file_%07g.txt" 1 1000000 | xargs touch) && touch "$fixtures/one.complete"
-fi
-if [[ ! -e "$fixtures/tree.complete" ]]; then
-    echo "making 200,000 files in 2,000 folders..."
-    mkdir -p "$fixtures/tree"
-    (cd "$fixtures/tree" &&
-        for top in $(seq -w 1 20); do for sub in $(seq -w 1 100); do echo "group_$top/part_$sub"; done; done |
-        xargs mkdir -p &&
-        find . -mindepth 2 -type d | xargs -P 8 -I{} sh -c 'cd "{}" && seq -f "item_%03g.dat" 1 100 | xargs touch') &&
-        touch "$fixtures/tree.complete"
-fi
+# make_folder NAME FILES: one folder of empty files.
+make_folder() {
+    local dir="$fixtures/$1" count=$(($2 / scale))
+    [[ -e "$dir.complete" ]] && return
+    echo "making $count empty files in one folder..."
+    mkdir -p "$dir"
+    (cd "$dir" && seq -f "file_%08g.txt" 1 "$count" | xargs touch) && touch "$dir.complete"
+}
+
+# make_tree NAME FOLDERS FILES-PER-FOLDER: folders of files, 50 below each of the top folders.
+make_tree() {
+    local dir="$fixtures/$1" folders=$(($2 / scale)) per="$3"
+    ((folders > 0)) || folders=1
+    [[ -e "$dir.complete" ]] && return
+    echo "making $folders folders of $per files each..."
+    mkdir -p "$dir"
+    (cd "$dir" &&
+        seq -f "%07g" 1 "$folders" | awk '{ printf "group_%04d/part_%s\n", int($1 / 50), $1 }' | xargs mkdir -p &&
+        find . -mindepth 2 -type d -print0 |
+        xargs -0 -P 8 -n 500 sh -c 'for d; do (cd "$d" && seq -f "item_%03g.dat" 1 '"$per"' | xargs touch); done' sh) &&
+        touch "$dir.complete"
+}
 
 # Prints "seconds peak-KiB" of one command, its output thrown away.
 measure() {
@@ -44,29 +65,53 @@ measure() {
     cat "$work/time"
 }
 
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
 # compare TITLE RECURSE DIR FIND-ARGUMENTS...
-# Five rounds, find and quorva one after the other in each; the best of each is the figure
-# least disturbed by whatever else the machine does.
+# Rounds alternate between the tools, so whatever else the machine does falls on all of them.
 compare() {
     local title="$1" recurse="$2" dir="$3"
     shift 3
-    find "$dir" "$@" >/dev/null # warm the directory cache for both
-    local best_f=999999 best_q=999999 mem_f=0 mem_q=0
-    for round in 1 2 3 4 5; do
-        read -r ft fm < <(measure find "$dir" "$@")
-        read -r qt qm < <(measure "$program" --create-list --quiet --dir "$dir/" --output "$work/list.txt" \
-            --option chkInsertHeader=0 --option chkInsertFooter=0 --option "chkRecurseDirectories=$recurse")
-        printf '  round %d: find %.2f s %d MiB | quorva %.2f s %d MiB | ratio %.2f\n' "$round" "$ft" $((fm / 1024)) \
-            "$qt" $((qm / 1024)) "$(echo "$qt / $ft" | bc -l)"
-        best_f=$(echo "if ($ft < $best_f) $ft else $best_f" | bc -l)
-        best_q=$(echo "if ($qt < $best_q) $qt else $best_q" | bc -l)
-        ((fm > mem_f)) && mem_f=$fm
-        ((qm > mem_q)) && mem_q=$qm
+    find "$dir" "$@" >/dev/null # warm the directory cache for all
+    local tools=(find quorva)
+    [[ -n "$fd_program" ]] && tools+=(fd)
+    ((recurse)) || tools+=(floor)
+    : >"$work/rounds"
+    for ((round = 1; round <= rounds; ++round)); do
+        for tool in "${tools[@]}"; do
+            case "$tool" in
+            find) read -r t m < <(measure find "$dir" "$@") ;;
+            quorva) read -r t m < <(measure "$program" --create-list --quiet --dir "$dir/" --output "$work/list.txt" \
+                --option chkInsertHeader=0 --option chkInsertFooter=0 --option "chkRecurseDirectories=$recurse") ;;
+            fd) read -r t m < <(measure "$fd_program" --unrestricted --type f . "$dir") ;;
+            floor) read -r t m < <(measure "$floor" "$dir" 4) ;;
+            esac
+            echo "$tool $t $m" >>"$work/rounds"
+        done
     done
-    printf '%s: best find %.2f s, best quorva %.2f s, ratio %.2f; peak memory find %d MiB, quorva %d MiB\n' \
-        "$title" "$best_f" "$best_q" "$(echo "$best_q / $best_f" | bc -l)" $((mem_f / 1024)) $((mem_q / 1024))
-    echo "  list: $(wc -l <"$work/list.txt") lines, first: $(head -1 "$work/list.txt" | tr -d '\r')"
+    local q
+    q="$(awk '$1 == "quorva" { print $2 }' "$work/rounds" | median)"
+    printf '%s (%d files listed):\n' "$title" "$(wc -l <"$work/list.txt")"
+    for tool in "${tools[@]}"; do
+        local t m
+        t="$(awk -v x="$tool" '$1 == x { print $2 }' "$work/rounds" | median)"
+        m="$(awk -v x="$tool" '$1 == x && $3 > m { m = $3 } END { print m + 0 }' "$work/rounds")"
+        printf '  %-7s %7.2f s  peak %5d MiB  quorva/%s %.2f\n' "$tool" "$t" $((m / 1024)) "$tool" \
+            "$(echo "$q / ($t + 0.0001)" | bc -l)"
+    done
 }
 
+make_folder one 1000000
+make_tree tree 50000 20
+make_tree folders50k 50000 1
+make_tree folders300k 300000 1
 compare "1,000,000 files, one folder" 0 "$fixtures/one" -maxdepth 1 -type f -printf '%f %s\n'
-compare "200,000 files, 2,000 folders, walked" 1 "$fixtures/tree" -type f -printf '%P %s\n'
+if [[ "${QUORVA_BENCH_HUGE:-0}" == 1 ]]; then
+    make_folder three 3000000
+    compare "3,000,000 files, one folder" 0 "$fixtures/three" -maxdepth 1 -type f -printf '%f %s\n'
+    make_folder ten 10000000
+    compare "10,000,000 files, one folder" 0 "$fixtures/ten" -maxdepth 1 -type f -printf '%f %s\n'
+fi
+compare "1,000,000 files in 50,000 folders, walked" 1 "$fixtures/tree" -type f -printf '%P %s\n'
+compare "50,000 folders of one file, walked" 1 "$fixtures/folders50k" -type f -printf '%P %s\n'
+compare "300,000 folders of one file, walked" 1 "$fixtures/folders300k" -type f -printf '%P %s\n'
