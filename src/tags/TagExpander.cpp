@@ -222,6 +222,18 @@ QString isoLocalTime(const LocalTime& local)
                              minutes % 60);
 }
 
+// The path below the row's folder as a relative URL, from the name's own bytes, so that a name
+// that is no UTF-8 still opens: every byte but the unreserved ones and "/" is percent-encoded, so
+// no name reads as a scheme, a query or a fragment, or ends a quoted attribute.
+QString relativeUrl(const ExpansionFile& file)
+{
+    const qsizetype segments = file.relativePath.count(u'/') + 1;
+    qsizetype begin = file.nativePath.size();
+    for (qsizetype n = 0; n < segments && begin > 0; ++n)
+        begin = file.nativePath.lastIndexOf('/', begin - 1);
+    return QString::fromLatin1(file.nativePath.mid(begin + 1).toPercentEncoding("/"));
+}
+
 // The tags of paths, raw sizes, dates and the further MP3 fields, after all the others.
 void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, const FileInfoValues& info,
                      const ExpansionOptions& options, FormatCache& dateFormat, FormatCache& timeFormat,
@@ -232,6 +244,8 @@ void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, con
     // list and the same error count as before they existed.
     if (work.contains(u"%relativepath"))
         work.replace(u"%relativepath", file ? file->relativePath : QString());
+    if (work.contains(u"%relativeurl"))
+        work.replace(u"%relativeurl", file ? relativeUrl(*file) : QString());
     if (work.contains(u"%fullpath"))
         work.replace(u"%fullpath", file ? QString::fromUtf8(file->nativePath) : QString());
     if (work.contains(u"%filebytes")) {

@@ -39,6 +39,7 @@ constexpr TagTableEntry kTags[] = {
     {nullptr, nullptr},
     {nullptr, "-- PATHS, RAW SIZES AND DATES --"},
     {"%relativepath", "The file's path below its directory list row."},
+    {"%relativeurl", "The same path as a relative URL, for href and src."},
     {"%fullpath", "The file's folder and name."},
     {"%filebytes", "Current file's size in bytes, digits only."},
     {"%filemodified", "Last modified, as 2024-03-05T14:07:09+01:00."},

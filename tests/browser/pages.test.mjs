@@ -21,6 +21,7 @@ const hostile = {
   long: "\u00e9".repeat(127) + "x", // 255 bytes
   separators: "para\u2028line\u2029.txt",
 };
+const hostilePicture = "\"><svg onload=alert(4)>.png";
 const shownInvalid = "bad\ufffd\ufffd.txt";
 
 const work = mkdtempSync(join(tmpdir(), "quorva-pages-"));
@@ -45,6 +46,7 @@ file("sub/a2.txt", "x".repeat(20), 1000);
 file("sub/c10.txt", "x", 2000);
 file("sub/deep/needle-7.log", "x".repeat(2048), 10);
 
+// Saved in the listed folder, where the pages' relative links lead.
 function makeList(theme, output) {
   execFileSync(quorva, ["--create-list", "--theme", theme, "--dir", root, "--output", output, "--quiet"],
                { stdio: ["ignore", "inherit", "inherit"] });
@@ -75,9 +77,10 @@ try {
       return canvas.toDataURL(type).split(",")[1];
     }, type, width, height);
     file(name, Buffer.from(data, "base64"), 20);
+    if (type === "image/png") file("pics/" + hostilePicture, Buffer.from(data, "base64"), 20);
   }
   await drawer.close();
-  const catalogUrl = makeList("HTML Catalog", join(work, "catalog.html"));
+  const catalogUrl = makeList("HTML Catalog", join(root, "catalog.html"));
   const { page, problems } = await watchedPage(browser);
   await page.setViewport({ width: 1200, height: 700 });
   await page.goto(catalogUrl, { waitUntil: "load" });
@@ -148,12 +151,41 @@ try {
   await check("catalog: a search finds hostile names as text", async () => {
     await search("alert(");
     const names = (await table()).map((r) => r[0]).sort();
-    assert.deepEqual(names, [hostile.attribute, hostile.braces, hostile.scriptEnd].sort());
+    assert.deepEqual(names, [hostile.attribute, hostile.braces, hostile.scriptEnd, hostilePicture].sort());
     await search("*.txt");
     assert.equal((await table()).length, 7, "a pattern matches whole names");
     assert.deepEqual(problems, []);
   });
   await page.close();
+
+  const galleryUrl = makeList("HTML Gallery", join(root, "gallery.html"));
+  const gallery = await watchedPage(browser);
+  await gallery.page.setViewport({ width: 900, height: 700 });
+  await gallery.page.goto(galleryUrl, { waitUntil: "load" });
+  await gallery.page.waitForSelector("body[data-ready]", { timeout: 10000 });
+
+  await check("gallery: a picture with # and % in its name loads, at its stored size", async () => {
+    const images = await gallery.page.$$eval("figure", (figures) => figures.map((f) => {
+      const img = f.querySelector("img");
+      return { name: f.querySelector(".name").textContent, loaded: img.complete && img.naturalWidth, width: img.getAttribute("width"),
+               height: img.getAttribute("height"), lazy: img.loading, visible: getComputedStyle(f).display !== "none" };
+    }).filter((f) => f.visible));
+    assert.deepEqual(images.map((i) => i.name), [hostilePicture, "#1 ?%.jpg", "plain.png"]);
+    const jpeg = images[1];
+    assert.equal(jpeg.loaded, 40, "the picture loads");
+    assert.deepEqual([jpeg.width, jpeg.height, jpeg.lazy], ["40", "30", "lazy"]);
+    assert.equal(images[0].loaded, 30);
+  });
+
+  await check("gallery: grouped by folder, sizes for people, no script from a name", async () => {
+    const headings = await gallery.page.$$eval("h2", (h) => h.map((e) => e.firstChild.textContent));
+    assert.deepEqual(headings, ["pics"]);
+    const sizes = await gallery.page.$$eval("figure .size", (s) => s.map((e) => [e.textContent, e.title]));
+    assert.match(sizes[0][0], /^\d+ bytes$/);
+    assert.equal(await gallery.page.$$eval("svg", (s) => s.length), 0);
+    assert.deepEqual(gallery.problems, []);
+  });
+  await gallery.page.close();
 } finally {
   await browser.close();
   rmSync(work, { recursive: true, force: true });

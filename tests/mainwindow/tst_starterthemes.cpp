@@ -162,8 +162,9 @@ QStringList TestStarterThemes::runTheme(const QString& theme, bool withHostile)
 
 void TestStarterThemes::allListed()
 {
-    QCOMPARE(itemTexts(c().cboTheme), (QStringList{"Basic List", "CSV Spreadsheet", "HTML Catalog",
-                                                   "HTML Table", "JSON", "M3U Playlist", "Markdown List"}));
+    QCOMPARE(itemTexts(c().cboTheme),
+             (QStringList{"Basic List", "CSV Spreadsheet", "HTML Catalog", "HTML Gallery", "HTML Table",
+                          "JSON", "M3U Playlist", "Markdown List"}));
     // A first start shows the simplest of them.
     QCOMPARE(c().cboTheme->currentText(), QString("Basic List"));
 }

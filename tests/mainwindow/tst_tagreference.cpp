@@ -130,6 +130,7 @@ void TestTagReference::rows_data()
         "",
         "-- PATHS, RAW SIZES AND DATES --",
         " %relativepath\tThe file's path below its directory list row.",
+        " %relativeurl\tThe same path as a relative URL, for href and src.",
         " %fullpath\tThe file's folder and name.",
         " %filebytes\tCurrent file's size in bytes, digits only.",
         " %filemodified\tLast modified, as 2024-03-05T14:07:09+01:00.",
@@ -149,7 +150,7 @@ void TestTagReference::rows()
 {
     QFETCH(int, index);
     QFETCH(QString, row);
-    QCOMPARE(c().lvwCodes->count(), 38);
+    QCOMPARE(c().lvwCodes->count(), 39);
     QCOMPARE(c().lvwCodes->item(index)->text(), row);
 }
 

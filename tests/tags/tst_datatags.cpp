@@ -103,6 +103,8 @@ private Q_SLOTS:
     void hostileNamesReadBack();
     void escapingComesAfterTransformsAndWidths();
     void jsonInHtmlHidesMarkup_data();
+    void relativeUrlFromTheNameBytes_data();
+    void relativeUrlFromTheNameBytes();
     void jsonInHtmlHidesMarkup();
 
 private:
@@ -118,7 +120,7 @@ void TestDataTags::noTagBeginsWithAnother()
 {
     // Tags are replaced one after another, so a tag that began with another would be eaten by it.
     const QStringList& tags = tagNames();
-    QCOMPARE(tags.size(), 32);
+    QCOMPARE(tags.size(), 33);
     for (const QString& a : tags) {
         QVERIFY(a.startsWith(u'%'));
         QCOMPARE(tags.count(a), 1);
@@ -407,6 +409,34 @@ void TestDataTags::jsonInHtmlHidesMarkup()
     QCOMPARE(escapeValue(name, Escaping::Json), json);
     QCOMPARE(escapeValue(name, Escaping::JsonInHtml), jsonInHtml);
     QCOMPARE(escapingNamed(u"JSON in HTML"), Escaping::JsonInHtml);
+}
+
+void TestDataTags::relativeUrlFromTheNameBytes_data()
+{
+    QTest::addColumn<QByteArray>("relative");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("plain") << QByteArray("a-b_c.~d.jpg") << "a-b_c.~d.jpg";
+    QTest::newRow("fragment, query, percent, space")
+        << QByteArray("sub/#1 ?%.jpg") << "sub/%231%20%3F%25.jpg";
+    QTest::newRow("attribute end") << QByteArray("\"><i a='b'>.png") << "%22%3E%3Ci%20a%3D%27b%27%3E.png";
+    QTest::newRow("no scheme") << QByteArray("javascript:alert(1)") << "javascript%3Aalert%281%29";
+    QTest::newRow("invalid UTF-8 keeps its bytes") << QByteArray("d\xFF/caf\xE9.jpg") << "d%FF/caf%E9.jpg";
+    QTest::newRow("UTF-8") << QByteArray("\xC3\xA9t\xC3\xA9.jpg") << "%C3%A9t%C3%A9.jpg";
+}
+
+void TestDataTags::relativeUrlFromTheNameBytes()
+{
+    QFETCH(QByteArray, relative);
+    QFETCH(QString, url);
+    ExpansionFile file = listedFile(QString::fromUtf8(relative));
+    file.nativePath = kHostileDirectory.toUtf8() + relative;
+    // The value needs no escaping, so every escaping writes it alike.
+    for (const QString& escaping : escapingNames()) {
+        ExpansionOptions options = designed();
+        options.escapeValues = escaping;
+        QCOMPARE(expand("%relativeurl", &file, options).text, url);
+    }
+    QCOMPARE(expand("%relativeurl", nullptr, designed()).text, QString("%relativeurl"));
 }
 
 QTEST_GUILESS_MAIN(TestDataTags)
