@@ -3,9 +3,12 @@
 # same folder, in the same run; then the JSON starter theme (escaped values, path, byte size and ISO
 # time of every file) beside find printing the same facts, and its peak memory.
 # Usage: bench/bench_cli.sh [build-dir] [files=100000]
+# With QUORVA_BENCH_TINY set (the tests' smoke run), 20 files and one round of each.
 set -euo pipefail
 build="${1:-build}"
-files="${2:-100000}"
+tiny=${QUORVA_BENCH_TINY:+1}
+files="${2:-$([[ -n $tiny ]] && echo 20 || echo 100000)}"
+rounds=$([[ -n $tiny ]] && echo 1 || echo 5)
 program="$build/quorva/quorva"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -14,7 +17,7 @@ mkdir "$work/files"
 
 seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
 find "$work/files" -maxdepth 1 -type f -printf '%f %s\n' >/dev/null # warm the directory cache
-for round in 1 2 3 4 5; do
+for round in $(seq "$rounds"); do
     f=$(seconds find "$work/files" -maxdepth 1 -type f -printf '%f %s\n')
     q=$(seconds "$program" --create-list --quiet --dir "$work/files/" --output "$work/list.txt" \
         --option "txtBody=%filenumber %filename %filesizeKB" --option chkInsertHeader=0 --option chkInsertFooter=0)
@@ -23,7 +26,7 @@ for round in 1 2 3 4 5; do
 done
 
 printf_json='{"name": "%f", "path": "%p", "size": %s, "modified": "%TY-%Tm-%TdT%TH:%TM:%TS"},\n'
-for round in 1 2 3; do
+for round in $(seq "$((rounds < 3 ? rounds : 3))"); do
     f=$(seconds find "$work/files" -maxdepth 1 -type f -printf "$printf_json")
     r=$(seconds find "$work/files" -maxdepth 1 -type f -printf '%p %s %T@\n')
     q=$(seconds "$program" --create-list --quiet --theme JSON --dir "$work/files/" --output "$work/list.json")

@@ -2,6 +2,7 @@
 // (as the template editors do on every keystroke) and one ReadIniWhole.
 // Usage: bench_ini [folder] [repetitions]; the folder defaults to a temporary one.
 
+#include "BenchSize.h"
 #include "files/AtomicFile.h"
 #include "settings/IniFile.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : 2000;
+    const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : benchSize(2000, 20);
     const QString file = folder + QStringLiteral("/Bench Theme.txt");
 
     // A theme of about 4 KB besides the Body template, with the sections a theme has.

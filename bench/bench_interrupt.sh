@@ -2,9 +2,13 @@
 # How soon SIGTERM and SIGINT end the command line, at moments spread over a run through one
 # folder of empty files (counting, sorting, writing), and whether the previous list survives.
 # Usage: bench/bench_interrupt.sh [build-dir] [files=1000000]
+# With QUORVA_BENCH_TINY set (the tests' smoke run), 100 files and one moment for each signal.
 set -euo pipefail
 build="${1:-build}"
-files="${2:-1000000}"
+tiny=${QUORVA_BENCH_TINY:+1}
+files="${2:-$([[ -n $tiny ]] && echo 100 || echo 1000000)}"
+delays=(0.05 0.15 0.3 0.6 1.0 1.5)
+[[ -n $tiny ]] && delays=(0.05)
 program="$build/quorva/quorva"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -19,7 +23,7 @@ printf '%d files: a whole run takes %.3f s\n' "$files" "$(echo "$(now) - $start"
 printf 'previous list\r\n' >"$work/previous"
 
 for signal in TERM INT; do
-    for delay in 0.05 0.15 0.3 0.6 1.0 1.5; do
+    for delay in "${delays[@]}"; do
         cp "$work/previous" "$work/list.txt"
         "$program" --create-list --quiet --dir "$work/files/" --output "$work/list.txt" >/dev/null 2>&1 &
         pid=$!

@@ -2,6 +2,7 @@
 // that each file gives only its last 128 bytes.
 // Usage: bench_mp3 [count]   (default 10000 files of 4 KB)
 
+#include "BenchSize.h"
 #include "fileinfo/FileInfo.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ QByteArray mp3File(int number)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : benchSize(10000, 20);
 
     QTemporaryDir dir;
     if (!dir.isValid())

@@ -2,6 +2,7 @@
 // of each picture and against exiftool over the same folder.
 // Usage: bench_pictures [count]   (default 1000 pictures of 4000 x 3000)
 
+#include "BenchSize.h"
 #include "fileinfo/FileInfo.h"
 #include "mainwindow/ImagePreview.h"
 
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : benchSize(1000, 3);
 
     QTemporaryDir dir;
     if (!dir.isValid()) {
@@ -83,7 +84,8 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     const QString first = dir.filePath(QStringLiteral("photo0000.jpg"));
-    if (!makePhoto(4000, 3000).save(first, "jpg", 85)) {
+    const int width = benchSize(4000, 400), height = benchSize(3000, 300);
+    if (!makePhoto(width, height).save(first, "jpg", 85)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(first));
         return 1;
     }
@@ -96,9 +98,9 @@ int main(int argc, char** argv)
         }
         files.append(copy);
     }
-    std::printf("%d JPEG pictures of 4000 x 3000, %.2f MB each: one generated, the rest byte copies of it "
+    std::printf("%d JPEG pictures of %d x %d, %.2f MB each: one generated, the rest byte copies of it "
                 "under other names (%.1f s)\n\n",
-                count, QFileInfo(first).size() / 1e6, timer.elapsed() / 1000.0);
+                count, width, height, QFileInfo(first).size() / 1e6, timer.elapsed() / 1000.0);
 
     // (a) and (b): the run's path, with the preview hidden, then shown.
     ImagePreview preview;

@@ -4,6 +4,7 @@
 // the Basic List theme's shape are expanded.
 // Usage: bench_preview [files=200000] [folder]
 
+#include "BenchSize.h"
 #include "controls/ControlValues.h"
 #include "run/ListInputs.h"
 #include "run/ListPreview.h"
@@ -46,7 +47,7 @@ double milliseconds(const QElapsedTimer& timer)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int files = argc > 1 ? QString(argv[1]).toInt() : 200000;
+    const int files = argc > 1 ? QString(argv[1]).toInt() : benchSize(200000, 50);
     QTemporaryDir temp;
     const QString folder = argc > 2 ? QString(argv[2]) : temp.path() + "/files";
     if (argc <= 2) {
@@ -73,7 +74,7 @@ int main(int argc, char* argv[])
     const double opening = milliseconds(timer);
 
     std::vector<double> updates;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < benchSize(200, 5); ++i) {
         timer.restart();
         preview.compose(inputs);
         updates.push_back(milliseconds(timer));

@@ -3,6 +3,7 @@
 //
 // Usage: bench_run [files=100000] [folder]
 
+#include "BenchSize.h"
 #include "mainwindow/MainControls.h"
 #include "mainwindow/WMain.h"
 
@@ -48,7 +49,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int files = argc > 1 ? QString(argv[1]).toInt() : 100000;
+    const int files = argc > 1 ? QString(argv[1]).toInt() : benchSize(100000, 50);
     QTemporaryDir temp;
     const QString folder = argc > 2 ? QString(argv[2]) : temp.path() + "/files";
     if (!QDir(folder).exists()) {
@@ -72,7 +73,7 @@ int main(int argc, char* argv[])
     c.chkInsertFooter->setChecked(false);
 
     timeFind(folder); // warm the directory cache for both
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < benchSize(3, 1); ++round) {
         const double find = timeFind(folder);
         const double on = timeRun(window, true);
         const double off = timeRun(window, false);

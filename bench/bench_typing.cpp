@@ -3,6 +3,7 @@
 // it (no theme current) for comparison.
 // Usage: bench_typing [folder] [keystrokes]; the folder defaults to a temporary one.
 
+#include "BenchSize.h"
 #include "mainwindow/TagReferenceList.h"
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir temporary(
         argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/bench-typing-XXXXXX") : QString());
-    const int keystrokes = argc > 2 ? std::max(10, atoi(argv[2])) : 1000;
+    const int keystrokes = argc > 2 ? std::max(10, atoi(argv[2])) : benchSize(1000, 10);
     const QString folder = temporary.path();
     QDir(folder).mkdir(QStringLiteral("Themes"));
     QDir(folder).mkdir(QStringLiteral("Settings"));

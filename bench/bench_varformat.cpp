@@ -2,6 +2,7 @@
 // number formats, per dateTime() for the date format, and the cost of parsing a format once.
 // Usage: bench_varformat [calls]; the number of calls per measurement defaults to 1,000,000.
 
+#include "BenchSize.h"
 #include "format/VarFormat.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    const long calls = argc > 1 ? std::max(1L, std::atol(argv[1])) : 1000000L;
+    const long calls = argc > 1 ? std::max(1L, std::atol(argv[1])) : benchSize(1000000L, 100L);
 
     const FormatString grouped(QStringLiteral("###,###,##0"));
     const FormatString zeros(QStringLiteral("000"));

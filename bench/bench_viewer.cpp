@@ -1,6 +1,7 @@
 // Times opening a list in the viewer against reading the file alone, and the memory it takes.
 // Usage: bench_viewer [lines=100000] [short]   ("short": about 30 bytes a line instead of 84)
 
+#include "BenchSize.h"
 #include "files/TextFile.h"
 #include "viewer/WViewer.h"
 
@@ -103,8 +104,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1)
-        kLines = std::max(1, std::atoi(argv[1]));
+    kLines = argc > 1 ? std::max(1, std::atoi(argv[1])) : benchSize(kLines, 100);
     kShortLines = argc > 2 && std::strcmp(argv[2], "short") == 0;
 
     QTemporaryDir dir;

@@ -28,7 +28,8 @@ bool replay(const std::filesystem::path& file)
     std::fflush(stdout); // a failing input is the last one named
     // An empty input is passed as libFuzzer passes it: a valid pointer and no bytes.
     static const uint8_t none = 0;
-    LLVMFuzzerTestOneInput(bytes.empty() ? &none : reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    LLVMFuzzerTestOneInput(bytes.empty() ? &none : reinterpret_cast<const uint8_t*>(bytes.data()),
+                           bytes.size());
     return true;
 }
 

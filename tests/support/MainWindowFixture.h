@@ -15,7 +15,8 @@ class MainWindowFixture {
 protected:
     // A new program folder (Data/, Themes/ and Settings/ unless told otherwise) and new dialog
     // answers; no window yet. A folder that cannot be made fails the test at the caller's line.
-    void setUpFolder(bool withSubfolders = true, std::source_location where = std::source_location::current());
+    void setUpFolder(bool withSubfolders = true,
+                     std::source_location where = std::source_location::current());
     // A window over the folder as the tests build one: its tag reference list filled and, unless
     // told otherwise, its themes loaded; start-up's settings, places and showing left out.
     void openWindow(bool loadThemes = true);
