@@ -113,7 +113,7 @@ try {
     await clickTree("sub");
     assert.deepEqual(await treeRows(), [root, "pics", "sub", "deep", "x<"]);
     assert.deepEqual((await table()).map((r) => r[0]), ["a2.txt", "b.txt", "c10.txt"]);
-    assert.match(await page.$eval("#where", (w) => w.textContent), /sub .*3 files/);
+    assert.deepEqual(await page.$$eval("#where span", (s) => s.map((e) => e.textContent)), [root + "/sub", "3 files, 321 bytes"]);
     await clickTree("x<");
     assert.deepEqual((await table()).map((r) => r[0]), [hostile.scriptEnd]);
   });
