@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -111,4 +112,15 @@ void QtDialogs::inform(QWidget* parent, const QString& title, const QString& tex
 void QtDialogs::warn(QWidget* parent, const QString& title, const QString& text)
 {
     messageBox(parent, QMessageBox::Warning, title, text, QMessageBox::Ok)->exec();
+}
+
+bool QtDialogs::askRetryOrClose(QWidget* parent, const QString& title, const QString& text)
+{
+    const std::unique_ptr<QMessageBox> box =
+        messageBox(parent, QMessageBox::Warning, title, text, QMessageBox::Retry);
+    QPushButton* closeAnyway = box->addButton(QStringLiteral("Close anyway"), QMessageBox::DestructiveRole);
+    box->setDefaultButton(QMessageBox::Retry);
+    box->setEscapeButton(QMessageBox::Retry);
+    box->exec();
+    return box->clickedButton() != closeAnyway;
 }

@@ -33,6 +33,8 @@ public:
     virtual void inform(QWidget* parent, const QString& title, const QString& text) = 0;
     // Modal message with a warning icon and an OK button, for failures the user must see.
     virtual void warn(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Modal warning with "Retry" (the default) and "Close anyway"; true for Retry.
+    virtual bool askRetryOrClose(QWidget* parent, const QString& title, const QString& text) = 0;
 
     // The layer in use: the Qt one unless a test installed its own.
     static DialogLayer& current();
@@ -52,6 +54,7 @@ public:
                          const QString& initialPath) override;
     void inform(QWidget* parent, const QString& title, const QString& text) override;
     void warn(QWidget* parent, const QString& title, const QString& text) override;
+    bool askRetryOrClose(QWidget* parent, const QString& title, const QString& text) override;
 
     // The boxes as they are shown, before they run: every text in them is plain text (a path
     // like "<h1>big.bmp" shows as it is). icon is a QMessageBox::Icon, buttons its StandardButtons.

@@ -3,6 +3,7 @@
 #include "ControlBinding.h"
 
 #include "settings/IniFile.h"
+#include "settings/PendingSaves.h"
 #include "text/NumberText.h"
 #include "widgets/ItemTexts.h"
 
@@ -130,7 +131,8 @@ void ControlBinding::save(const QString& iniFile, const QString& themeIni) const
         const QString file = fileOf(row, iniFile, themeIni);
         const QString text = ::storedText(widget(row), row);
         if (!file.isEmpty())
-            INI::WriteIni(QString::fromLatin1(row.section), QString::fromLatin1(row.key), text, file);
+            PendingSaves::writeIni(QString::fromLatin1(row.section), QString::fromLatin1(row.key), text,
+                                   file);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "DirectoryListEditor.h"
 
 #include "run/StatusText.h"
+#include "settings/PendingSaves.h"
 
 #include "controls/SettingsKeys.h"
 #include "dialogs/Dialogs.h"
@@ -84,7 +85,7 @@ bool DirectoryListEditor::SaveDirectories()
     const QStringList entries = itemTexts(m_c.lvwDirectories);
     const QString path = m_folder.dirsFile();
     QString reason;
-    if (writeDirectoryList(path, entries, &reason))
+    if (PendingSaves::writeDirectories(path, entries, &reason))
         return true;
     // The list on screen stays as it is; the file keeps its old content.
     m_status(forStatus(QStringLiteral("The directory list could not be saved to ") + path +

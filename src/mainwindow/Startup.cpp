@@ -9,6 +9,7 @@
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "settings/PendingSaves.h"
 #include "settings/Twips.h"
 #include "text/NumberText.h"
 #include "version/Version.h"
@@ -38,9 +39,8 @@ QString readSetting(Setting id, const QString& file)
 
 void writeSetting(Setting id, const QString& value, const QString& file)
 {
-    // A write that fails (no Settings folder, a read-only file) is lost without a message: the
-    // controls still hold the values for the rest of the session.
-    INI::WriteIni(settingSection(id), settingName(id), value, file);
+    // A write that fails stays pending; closing asks about what is still not saved.
+    PendingSaves::writeIni(settingSection(id), settingName(id), value, file);
 }
 
 QString caption()

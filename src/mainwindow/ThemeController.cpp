@@ -3,6 +3,7 @@
 #include "ThemeController.h"
 
 #include "mainwindow/ControlBinding.h"
+#include "settings/PendingSaves.h"
 #include "widgets/EditorText.h"
 
 #include "controls/SettingsKeys.h"
@@ -133,8 +134,8 @@ void ThemeController::cboThemeClick()
 
     // Without a Settings folder the position is not remembered; the user can do nothing about
     // it here, and the theme itself is loaded.
-    INI::WriteIni(settingSection(Setting::SelectedTheme), settingName(Setting::SelectedTheme),
-                  QString::number(index), m_folder.iniFile());
+    PendingSaves::writeIni(settingSection(Setting::SelectedTheme), settingName(Setting::SelectedTheme),
+                           QString::number(index), m_folder.iniFile());
 }
 
 void ThemeController::cmdThemeNewClick()
@@ -171,7 +172,7 @@ ThemeController::WriteResult ThemeController::writeToTheme(const QString& sectio
     const QString file = m_themeIni;
     if (file.isEmpty())
         return WriteResult::NoTheme;
-    if (!INI::WriteIni(section, key, value, file, error))
+    if (!PendingSaves::writeIni(section, key, value, file, error))
         return WriteResult::Failed;
     m_failureShown = false;
     return WriteResult::Written;

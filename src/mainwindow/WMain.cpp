@@ -12,6 +12,7 @@
 #include "mainwindow/ThemeController.h"
 #include "preview/WPreview.h"
 #include "run/StatusText.h"
+#include "settings/PendingSaves.h"
 #include "settings/StoredTemplate.h"
 #include "viewer/WViewer.h"
 #include "widgets/EditSignals.h"
@@ -162,6 +163,12 @@ void WMain::closeEvent(QCloseEvent* event)
     if (m_preview)
         m_preview->close();
     saveMainWindow(*this);
+    // What could not be saved (a full disk) is tried once more, and the user decides.
+    while (!PendingSaves::retry() &&
+           DialogLayer::current().askRetryOrClose(this, QStringLiteral("Changes not saved..."),
+                                                  QStringLiteral("These changes could not be saved:\n") +
+                                                      PendingSaves::unsaved().join(u'\n'))) {
+    }
     event->accept();
     Q_EMIT closed();
 }

@@ -55,3 +55,9 @@ void ScriptedDialogs::warn(QWidget*, const QString& title, const QString& text)
 {
     calls.append({"warn", title, text, {}});
 }
+
+bool ScriptedDialogs::askRetryOrClose(QWidget*, const QString& title, const QString& text)
+{
+    calls.append({"askRetryOrClose", title, text, {}, Default::Yes});
+    return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+}

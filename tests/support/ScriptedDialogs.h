@@ -10,7 +10,8 @@
 class ScriptedDialogs final : public DialogLayer {
 public:
     struct Call {
-        QString kind; // "askYesNo", "promptText", "pickFolder", "pickSaveFile", "inform", "warn"
+        QString kind; // "askYesNo", "promptText", "pickFolder", "pickSaveFile", "inform", "warn",
+                      // "askRetryOrClose"
         QString title;
         QString text;  // the question, prompt or message; the start folder for pickers
         QString extra; // the default text of a prompt; the initial path of the save dialog
@@ -37,4 +38,6 @@ public:
                          const QString& initialPath) override;
     void inform(QWidget* parent, const QString& title, const QString& text) override;
     void warn(QWidget* parent, const QString& title, const QString& text) override;
+    // Answered from yesNoAnswers (true: Retry); an empty queue answers Close anyway.
+    bool askRetryOrClose(QWidget* parent, const QString& title, const QString& text) override;
 };
