@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/HeadlessRun.h"
+#include "mainwindow/CloseOnSignals.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"
 
@@ -27,5 +28,6 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorva.Quorva"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.quorva.Quorva.svg")));
     auto window = startQuorva(ProgramFolder::ofApplication());
+    closeOnSignals(window.get());
     return app.exec();
 }

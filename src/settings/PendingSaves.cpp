@@ -12,7 +12,7 @@
 namespace {
 
 struct Pending {
-    QString id;   // file, section and key: a later save of the same key replaces the earlier one
+    QString id; // file, section and key: a later save of the same key replaces the earlier one
     QString file;
     std::function<bool(QString*)> write;
     QString reason;

@@ -26,7 +26,10 @@ private:
     {
         return INI::ReadIniWhole("Body", "Body Main", "<missing>", m_folder->filePath("Themes/Plain.txt"));
     }
-    static void diskFull(bool full) { WriteFaults::injectForTesting(WriteFaults::Step::Write, full ? ENOSPC : 0); }
+    static void diskFull(bool full)
+    {
+        WriteFaults::injectForTesting(WriteFaults::Step::Write, full ? ENOSPC : 0);
+    }
 };
 
 void TestPendingSaves::init()
