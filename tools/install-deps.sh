@@ -13,7 +13,9 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-format
           # checking windows under a window manager (Xvfb, openbox) and the X11 task-bar hint
           xvfb openbox x11-utils libxcb1-dev pkgconf
           # the page themes opened in a browser (puppeteer-core from npm drives it)
-          chromium nodejs)
+          chromium nodejs
+          # audio tags and photo facts
+          libtag1-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,17 +4,14 @@
 
 #include "fileinfo/Id3v1.h"
 #include "fileinfo/MetafileHeader.h"
+#include "fileinfo/RegularFile.h"
 
 #include <QFile>
 #include <QImageReader>
 
-#include <cerrno>
 #include <charconv>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 constexpr qsizetype kId3v1Size = 128;
@@ -29,64 +26,6 @@ bool isPictureKind(const QString& lowerKind)
     }
     return false;
 }
-
-// Reads up to size bytes at offset; fewer only at the end of the file. -1 on a read error.
-qsizetype readAt(int fd, char* buffer, qsizetype size, off_t offset)
-{
-    qsizetype done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, buffer + done, size_t(size - done), offset + done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
-}
-
-// Opens a regular file (links followed) and gives its length; -1 for anything else. The type is
-// checked before opening, since opening a FIFO or a device can block or act, and again on the open
-// descriptor in case the name was replaced in between.
-int openRegularDescriptor(const QByteArray& nativePath, qint64& size)
-{
-    struct stat st;
-    // A NUL would cut the path short and name another file.
-    if (nativePath.isEmpty() || nativePath.contains('\0') || ::stat(nativePath.constData(), &st) != 0 ||
-        !S_ISREG(st.st_mode))
-        return -1;
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    size = st.st_size;
-    return fd;
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    // Hands the descriptor over to a new owner.
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
 
 // The shortest decimal text that reads back as the same single-precision value, without an
 // exponent: 640 for a whole number, 66.66667 for a fraction.

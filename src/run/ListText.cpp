@@ -51,6 +51,8 @@ bool ListText::nextFile()
         return false;
     while (!m_row || m_nextFile >= m_row->files().size()) {
         if (m_row) {
+            // The readers use the folder's names: they stop before the next folder is read.
+            m_mediaAhead.reset();
             if (m_row->nextFolder()) {
                 m_folderPath = m_row->folderPath().toByteArray();
                 m_relativeFolder = QString::fromUtf8(m_row->relativeFolder());
@@ -59,6 +61,7 @@ bool ListText::nextFile()
                 // stays the row as typed.
                 if (m_walked)
                     setCurrentDirectory(QString::fromUtf8(m_folderPath));
+                readMediaAhead();
                 continue;
             }
             if (m_row->stopped()) {
@@ -89,6 +92,23 @@ bool ListText::nextFile()
     return true;
 }
 
+void ListText::readMediaAhead()
+{
+    if (!m_mediaNeeds) {
+        MediaNeeds needs = mediaNeedsOf(m_inputs.bodyTemplate());
+        // The footer's running totals need every file's facts, even when the Body shows none.
+        if (m_inputs.insertFooter())
+            needs.audio = needs.audio || mediaNeedsOf(m_inputs.storedFooter()).audio;
+        m_mediaNeeds = needs;
+    }
+    const FolderEntries& files = m_row->files();
+    if (!m_mediaNeeds->any() || files.isEmpty())
+        return;
+    m_mediaAhead = std::make_unique<MediaReadAhead>(
+        files.size(), [entries = &files](qsizetype i) { return entries->name(i); }, m_folderPath,
+        *m_mediaNeeds);
+}
+
 QString ListText::relativePath() const
 {
     if (!m_row || m_currentFile < 0)
@@ -114,10 +134,16 @@ void ListText::body()
         m_totalSize += double(size);
     }
     file.relativePath = m_relativeFolder.isEmpty() ? file.name : m_relativeFolder + file.name;
+    if (m_mediaAhead) {
+        file.media = &m_mediaAhead->facts(m_currentFile);
+        if (file.media->audio && file.media->audio->lengthMilliseconds)
+            m_mediaTotals.audioMilliseconds += *file.media->audio->lengthMilliseconds;
+    }
     QString sFile = file.name;
     const ExpansionOptions& options = m_inputs.expansionOptions();
-    const QString block = m_expander.ProcessString(m_inputs.bodyTemplate(), sFile, m_fileNumber, m_totalSize,
-                                                   m_currentDirectory, &file, options, m_errors);
+    const QString block =
+        m_expander.ProcessString(m_inputs.bodyTemplate(), sFile, m_fileNumber, m_totalSize,
+                                 m_currentDirectory, &file, options, m_errors, m_mediaTotals);
     if (!m_separator.isEmpty())
         m_sink.append(m_separator);
     m_separator = LineEnds::fromStored(options.separator, u"\r\n");
@@ -136,5 +162,6 @@ void ListText::footer()
         return;
     QString noFile;
     appendBlock(m_expander.ProcessString(m_inputs.storedFooter(), noFile, m_fileNumber, m_totalSize,
-                                         m_currentDirectory, nullptr, m_inputs.expansionOptions(), m_errors));
+                                         m_currentDirectory, nullptr, m_inputs.expansionOptions(), m_errors,
+                                         m_mediaTotals));
 }

@@ -74,6 +74,8 @@ public:
 
 private:
     void appendBlock(const QString& block);
+    // Starts reading the media facts of the current folder's files ahead, when the templates use them.
+    void readMediaAhead();
     void setCurrentDirectory(const QString& directory);
 
     ListInputs& m_inputs;
@@ -98,4 +100,8 @@ private:
 
     qint32 m_fileNumber = 0;
     double m_totalSize = 0.0;
+
+    std::optional<MediaNeeds> m_mediaNeeds; // what the header, Body and footer use, read at the first folder
+    std::unique_ptr<MediaReadAhead> m_mediaAhead;
+    MediaTotals m_mediaTotals;
 };

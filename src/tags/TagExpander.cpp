@@ -282,7 +282,59 @@ void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, con
     work.replace(u"%mp3_genre", mp3 ? info.sMP3Genre : QString());
 }
 
+const QString kAudioTagsStart = QStringLiteral("%audio_");
+
+// The audio tags, after every other tag. A tag that begins with another is replaced before it.
+// Values that are missing or unreadable are empty and count no failure, as a missing ID3v1 tag.
+void expandMediaFacts(WorkingText& work, const ExpansionFile* file, bool forFile, const QString& path,
+                      QStringView extension, const MediaTotals& totals)
+{
+    if (work.contains(u"%audio_lengthTotal"))
+        work.replace(u"%audio_lengthTotal", playingTimeText((totals.audioMilliseconds + 500) / 1000));
+    if (!forFile)
+        return;
+    const MediaNeeds needs{work.contains(kAudioTagsStart)};
+    if (!needs.any())
+        return;
+    MediaFacts readNow;
+    const MediaFacts* facts = file ? file->media : nullptr;
+    if (!facts) {
+        readNow = readMediaFacts(file ? file->nativePath : path.toUtf8(), extension, needs);
+        facts = &readNow;
+    }
+    if (needs.audio) {
+        const AudioFacts audio = facts->audio.value_or(AudioFacts());
+        const auto count = [](int n) { return n > 0 ? QString::number(n) : QString(); };
+        const std::optional<qint64> seconds = audio.seconds();
+        const std::pair<const char16_t*, QString> values[] = {
+            {u"%audio_title", audio.title},
+            {u"%audio_artist", audio.artist},
+            {u"%audio_albumartist", audio.albumArtist},
+            {u"%audio_album", audio.album},
+            {u"%audio_year", audio.year},
+            {u"%audio_track", audio.track},
+            {u"%audio_disc", audio.disc},
+            {u"%audio_genre", audio.genre},
+            {u"%audio_comment", audio.comment},
+            {u"%audio_composer", audio.composer},
+            {u"%audio_length", seconds ? playingTimeText(*seconds) : QString()},
+            {u"%audio_seconds", seconds ? QString::number(*seconds) : QString()},
+            {u"%audio_bitrate", count(audio.bitrate)},
+            {u"%audio_samplerate", count(audio.sampleRate)},
+            {u"%audio_channels", count(audio.channels)},
+            {u"%audio_format", audio.format},
+        };
+        for (const auto& [tag, value] : values)
+            work.replace(tag, value);
+    }
+}
+
 } // namespace
+
+MediaNeeds mediaNeedsOf(QStringView templateText)
+{
+    return MediaNeeds{templateText.contains(kAudioTagsStart)};
+}
 
 // What one call of ProcessString works on, handed from step to step.
 struct TagExpander::Expansion {
@@ -305,7 +357,8 @@ TagExpander::TagExpander(FileInfo& fileInfo)
 
 QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 lTotalFilesProcessed,
                                    double dTotalSize, const QString& currentDirectory,
-                                   const ExpansionFile* file, const ExpansionOptions& options, qint32& errors)
+                                   const ExpansionFile* file, const ExpansionOptions& options, qint32& errors,
+                                   const MediaTotals& mediaTotals)
 {
     // Values whose tag is absent are not worked out unless working them out can fail or has
     // side effects (file reads, the preview): the result and the error count are the same.
@@ -326,6 +379,9 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
     if (e.forFile)
         expandFileFacts(e.work, file, e.mp3, m_fileInfo.values(), options, m_dateFormat, m_timeFormat,
                         errors);
+    expandMediaFacts(e.work, file, e.forFile,
+                     e.forFile ? entryFolder(currentDirectory) + (file ? file->name : e.name) : QString(),
+                     e.extension, mediaTotals);
     return e.work.take();
 }
 

@@ -4,6 +4,7 @@
 // and adds one to the error counter.
 
 #include "fileinfo/FileInfo.h"
+#include "fileinfo/MediaFacts.h"
 #include "format/VarFormat.h"
 #include "tags/ExpansionOptions.h"
 
@@ -21,7 +22,17 @@ struct ExpansionFile {
     QString relativePath = {};    // the path below the row's folder: "a.txt", or "sub/a.txt" in a walk
     // The last modification, in milliseconds since the epoch; measured with the length.
     std::optional<qint64> modified = {};
+    // The file's media facts when they were read ahead; without them they are read when used.
+    const MediaFacts* media = nullptr;
 };
+
+// What the run has added up over the files so far, for the running totals of media facts.
+struct MediaTotals {
+    qint64 audioMilliseconds = 0;
+};
+
+// Which media facts a template uses, so that a run reads only those.
+MediaNeeds mediaNeedsOf(QStringView templateText);
 
 class TagExpander {
 public:
@@ -34,7 +45,8 @@ public:
     // errors grows by one for every failing step.
     QString ProcessString(const QString& sText, QString& sFile, qint32 lTotalFilesProcessed,
                           double dTotalSize, const QString& currentDirectory, const ExpansionFile* file,
-                          const ExpansionOptions& options, qint32& errors);
+                          const ExpansionOptions& options, qint32& errors,
+                          const MediaTotals& mediaTotals = {});
 
 private:
     struct Expansion;

@@ -138,6 +138,25 @@ void TestTagReference::rows_data()
         " %filetime\tTime last modified, in the Time format.",
         " %mp3_track\tReturns the MP3's track number.",
         " %mp3_genre\tReturns the MP3's genre.",
+        "",
+        "-- AUDIO FILE INFORMATION (ANY COMMON FORMAT) --",
+        " %audio_title\tThe track's title.",
+        " %audio_artist\tThe track's artist.",
+        " %audio_album\tThe album.",
+        " %audio_albumartist\tThe album's artist.",
+        " %audio_year\tThe year of the recording.",
+        " %audio_track\tThe track number.",
+        " %audio_disc\tThe disc number.",
+        " %audio_genre\tThe genre.",
+        " %audio_comment\tThe comment.",
+        " %audio_composer\tThe composer.",
+        " %audio_length\tThe playing time, as 3:07 (1:02:03 from an hour).",
+        " %audio_seconds\tThe playing time in whole seconds.",
+        " %audio_bitrate\tThe bit rate in kbit/s.",
+        " %audio_samplerate\tThe sample rate in Hz.",
+        " %audio_channels\tThe number of channels.",
+        " %audio_format\tThe audio format: MP3, FLAC, Opus, AAC, ...",
+        " %audio_lengthTotal\tTotal playing time of the files processed so far.",
     };
     int index = 0;
     for (const char* row : rows) {
@@ -150,7 +169,7 @@ void TestTagReference::rows()
 {
     QFETCH(int, index);
     QFETCH(QString, row);
-    QCOMPARE(c().lvwCodes->count(), 39);
+    QCOMPARE(c().lvwCodes->count(), 58);
     QCOMPARE(c().lvwCodes->item(index)->text(), row);
 }
 

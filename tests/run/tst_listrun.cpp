@@ -5,6 +5,8 @@
 #include "run/RunHost.h"
 #include "run/StatusText.h"
 
+#include "fileinfo/AudioFacts.h"
+
 #include "controls/ControlValues.h"
 #include "files/ReplacingFile.h"
 #include "files/TemporaryFiles.h"
@@ -128,6 +130,8 @@ private Q_SLOTS:
     void separatorBetweenBodyBlocks_data();
     void separatorBetweenBodyBlocks();
     void separatorJoinsOneLine();
+    void mediaFactsReadAheadInOrder();
+    void footerTotalReadsFactsTheBodyDoesNotShow();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -713,6 +717,43 @@ void TestListRun::separatorJoinsOneLine()
     ListRun again(m_host, m_info);
     again.run();
     QCOMPARE(m_folder->read("list.txt"), QByteArray(".hidden, A.txt\r\nb.txt\r\n"));
+}
+
+void TestListRun::mediaFactsReadAheadInOrder()
+{
+    // More tracks than the readers run ahead, so the readers wait for the list and catch up again.
+    const QString tracks = m_folder->mkdir("tracks") + '/';
+    const QByteArray opus = readWholeFile(QUORVA_MEDIA_FIXTURES "/silence.opus");
+    const int copies = 300;
+    for (int i = 0; i < copies; ++i)
+        m_folder->write(QString("tracks/%1.opus").arg(i, 3, 10, QChar('0')), opus);
+    m_folder->write("tracks/x.mp3", readWholeFile(QUORVA_MEDIA_FIXTURES "/silence.mp3"));
+    m_folder->write("tracks/y.txt", "not audio");
+    m_host.directories = {tracks};
+    m_host.header = false;
+    QVERIFY(INI::WriteIni("Footer", "Footer", "%audio_lengthTotal", m_host.theme));
+    m_host.body = "%filename %audio_seconds %audio_format %audio_lengthTotal";
+    ListRun run(m_host, m_info);
+    run.run();
+    QString expected;
+    for (int i = 0; i < copies; ++i)
+        expected += QString("%1.opus 1 Opus %2\r\n").arg(i, 3, 10, QChar('0')).arg(playingTimeText(i + 1));
+    expected += "x.mp3 1 MP3 5:01\r\ny.txt   5:01\r\n5:01\r\n";
+    QCOMPARE(QString::fromUtf8(m_folder->read("list.txt")), expected);
+}
+
+void TestListRun::footerTotalReadsFactsTheBodyDoesNotShow()
+{
+    m_folder->write("music/a.flac", readWholeFile(QUORVA_MEDIA_FIXTURES "/silence.flac"));
+    m_folder->write("music/b.m4a", readWholeFile(QUORVA_MEDIA_FIXTURES "/silence.m4a"));
+    m_host.directories = {m_music};
+    m_host.header = false;
+    m_host.body = "%filename";
+    QVERIFY(INI::WriteIni("Footer", "Footer", "Playing time %audio_lengthTotal", m_host.theme));
+    ListRun run(m_host, m_info);
+    run.run();
+    QCOMPARE(m_folder->read("list.txt"), QByteArray(".hidden\r\na.flac\r\nA.txt\r\nb.m4a\r\nb.txt\r\n"
+                                                    "Playing time 0:02\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestListRun)

@@ -3,11 +3,13 @@
 
 #include "controls/ControlValues.h"
 #include "fileinfo/Id3v1.h"
+#include "fileinfo/MediaFacts.h"
 #include "tags/Escaping.h"
 #include "tags/TagExpander.h"
 #include "tags/TagTable.h"
 
 #include "support/CsvReader.h"
+#include "support/RepresentableText.h"
 #include "support/TestFolder.h"
 
 #include <QJsonArray>
@@ -59,20 +61,7 @@ ExpansionFile listedFile(const QString& name)
 // The value a list of this kind can hold for text: XML has no place for most control characters.
 QString representable(const QString& text, Escaping escaping)
 {
-    QString result;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            result += c;
-            result += text[++i];
-        } else if (c.isSurrogate() || (escaping == Escaping::Xml && c.unicode() < 0x20 && c != u'\t' &&
-                                       c != u'\n' && c != u'\r')) {
-            result += QChar(0xFFFD);
-        } else {
-            result += c;
-        }
-    }
-    return result;
+    return representableText(text, escaping == Escaping::Xml);
 }
 
 QByteArray id3v1Block(QByteArray comment, char trackMarker, char track, char genre)
@@ -118,14 +107,32 @@ void TestDataTags::initTestCase()
 
 void TestDataTags::noTagBeginsWithAnother()
 {
-    // Tags are replaced one after another, so a tag that began with another would be eaten by it.
+    // Tags are replaced one after another, so a tag that begins with another must be replaced
+    // before it: otherwise the shorter tag would eat its start and leave the rest behind.
     const QStringList& tags = tagNames();
-    QCOMPARE(tags.size(), 33);
+    QCOMPARE(tags.size(), 50);
+    MediaFacts facts;
+    facts.audio = AudioFacts();
+    facts.audio->album = "Album";
+    facts.audio->albumArtist = "Album Artist";
+    facts.audio->lengthMilliseconds = 61000;
+    ExpansionFile file = listedFile("song.mp3");
+    file.media = &facts;
     for (const QString& a : tags) {
         QVERIFY(a.startsWith(u'%'));
         QCOMPARE(tags.count(a), 1);
-        for (const QString& b : tags)
-            QVERIFY2(a == b || !b.startsWith(a), qPrintable(b + " begins with " + a));
+        for (const QString& b : tags) {
+            if (a == b || !b.startsWith(a))
+                continue;
+            const QString rest = b.mid(a.size());
+            for (const ExpansionFile* which :
+                 {static_cast<const ExpansionFile*>(&file), static_cast<const ExpansionFile*>(nullptr)}) {
+                // The header and footer leave a file's tags as they are.
+                const QString text = expand(b, which, designed()).text;
+                QVERIFY2(text == b || !text.endsWith(rest),
+                         qPrintable(b + " was eaten by " + a + ": " + text));
+            }
+        }
     }
 }
 

@@ -1,0 +1,216 @@
+// The audio tags in lists: every tag over a real file, the ID3v1 tags beside them, and hostile
+// tag values (NUL, undecodable bytes, a 10 MB frame) through every escaping, read back by a parser.
+
+#include "controls/ControlValues.h"
+#include "fileinfo/AudioFacts.h"
+#include "tags/Escaping.h"
+#include "tags/TagExpander.h"
+
+#include "support/CsvReader.h"
+#include "support/RepresentableText.h"
+#include "support/TestFolder.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+struct Expansion {
+    QString text;
+    qint32 errors = 0;
+};
+
+// Expands tmpl for the file at path (read when a tag needs it), or for no file.
+Expansion expand(const QString& tmpl, const QString& path, const ExpansionOptions& options,
+                 const MediaTotals& totals = {})
+{
+    FileInfo info;
+    TagExpander expander(info);
+    Expansion result;
+    ExpansionFile file;
+    QString name;
+    if (!path.isEmpty()) {
+        name = path.mid(path.lastIndexOf('/') + 1);
+        file = ExpansionFile{name, path.toUtf8(), QFileInfo(path).size()};
+    }
+    result.text = expander.ProcessString(tmpl, name, 1, 0.0, path.left(path.lastIndexOf('/') + 1),
+                                         path.isEmpty() ? nullptr : &file, options, result.errors, totals);
+    return result;
+}
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(QUORVA_MEDIA_FIXTURES "/") + name;
+}
+
+QByteArray bigEndian32(quint32 n)
+{
+    const char bytes[] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+    return QByteArray(bytes, 4);
+}
+
+// An ID3v2.3 frame: id, size, flags, then the body.
+QByteArray frame(const char* id, const QByteArray& body)
+{
+    return QByteArray(id, 4) + bigEndian32(quint32(body.size())) + QByteArray(2, '\0') + body;
+}
+
+// An ID3v2.3 tag of frames, before the MPEG frames of the fixture (its own tag left out).
+QByteArray mp3WithTag(const QByteArray& frames)
+{
+    const QByteArray original = readWholeFile(fixture("silence.mp3"));
+    const auto unsync = [&](int i) { return quint32(quint8(original[i])); };
+    const quint32 oldSize = (unsync(6) << 21) | (unsync(7) << 14) | (unsync(8) << 7) | unsync(9);
+    const quint32 size = quint32(frames.size());
+    const char syncsafe[] = {char((size >> 21) & 0x7f), char((size >> 14) & 0x7f), char((size >> 7) & 0x7f),
+                             char(size & 0x7f)};
+    const QByteArray header = QByteArray("ID3\x03\x00\x00", 6) + QByteArray(syncsafe, 4);
+    return header + frames + original.mid(10 + qsizetype(oldSize));
+}
+
+} // namespace
+
+class TestMediaTags : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyAudioTag_data();
+    void everyAudioTag();
+    void id3v1TagsStayBeside();
+    void hostileValuesReadBack_data();
+    void hostileValuesReadBack();
+
+private:
+    TestFolder m_folder{false};
+};
+
+void TestMediaTags::everyAudioTag_data()
+{
+    QTest::addColumn<QString>("tmpl");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+
+    const QString mp3 = fixture("silence.mp3");
+    QTest::newRow("the tags") << "%audio_title|%audio_artist|%audio_album|%audio_albumartist|%audio_year|"
+                                 "%audio_track|%audio_disc|%audio_genre|%audio_comment|%audio_composer"
+                              << mp3
+                              << QString::fromUtf8("Stille – Ruhe|Quiet Band|Rests|Various Quiet|2024|3|1|"
+                                                   "Ambient|nothing to hear|J. Cage");
+    QTest::newRow("the stream") << "%audio_length|%audio_seconds|%audio_bitrate|%audio_samplerate|"
+                                   "%audio_channels|%audio_format"
+                                << mp3 << "0:01|1|131|44100|2|MP3";
+    QTest::newRow("a file that is not audio: empty values")
+        << "[%audio_title][%audio_length][%audio_format][%audio_lengthTotal]" << fixture("make-fixtures.sh")
+        << "[][][][0:00]";
+    const QByteArray flac = readWholeFile(fixture("silence.flac"));
+    QTest::newRow("damaged audio: empty values")
+        << "[%audio_artist][%audio_seconds]" << m_folder.write("damaged.flac", flac.left(4) + QByteArray(300, '\x7f'))
+        << "[][]";
+    QTest::newRow("no file: the file's tags stay, the total is replaced")
+        << "%audio_title %audio_lengthTotal" << QString() << "%audio_title 0:00";
+}
+
+void TestMediaTags::everyAudioTag()
+{
+    QFETCH(QString, tmpl);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    const Expansion result = expand(tmpl, path, designedControlValues());
+    QCOMPARE(result.text, expected);
+    QCOMPARE(result.errors, 0);
+}
+
+void TestMediaTags::id3v1TagsStayBeside()
+{
+    // The ID3v1 tags read the ID3v1 block alone: the ID3v2 tag of a current tagger leaves them
+    // empty, and a file with both gives each its own values.
+    const QString tmpl = "[%mp3_title][%mp3_artist][%mp3_track] [%audio_title][%audio_artist]";
+    QCOMPARE(expand(tmpl, fixture("silence.mp3"), designedControlValues()).text,
+             QString::fromUtf8("[][][] [Stille – Ruhe][Quiet Band]"));
+
+    QByteArray id3v1 = "TAG" + QByteArray("Old Title").leftJustified(30, '\0') +
+                       QByteArray("Old Artist").leftJustified(30, '\0') + QByteArray(30, '\0') + "1999" +
+                       QByteArray(28, '\0') + QByteArray("\0\x07", 2) + char(255);
+    const QString both = m_folder.write("both.mp3", readWholeFile(fixture("silence.mp3")) + id3v1);
+    QCOMPARE(expand(tmpl, both, designedControlValues()).text,
+             QString::fromUtf8("[Old Title][Old Artist][7] [Stille – Ruhe][Quiet Band]"));
+}
+
+void TestMediaTags::hostileValuesReadBack_data()
+{
+    QTest::addColumn<int>("escaping");
+    QTest::newRow("CSV") << int(Escaping::Csv);
+    QTest::newRow("XML") << int(Escaping::Xml);
+    QTest::newRow("JSON") << int(Escaping::Json);
+}
+
+void TestMediaTags::hostileValuesReadBack()
+{
+    QFETCH(int, escaping);
+    const Escaping how = Escaping(escaping);
+    // A NUL inside a Latin-1 title, UTF-8 bytes (some of them invalid) in a frame that says
+    // Latin-1, markup in a UTF-16 album, and a composer of 10 MB of the characters each escaping treats.
+    QByteArray hugeComposer;
+    const QByteArray pattern = "<&\"',\\\t\r\n]]>-- ";
+    while (hugeComposer.size() < 10 * 1024 * 1024)
+        hugeComposer += pattern;
+    const QString album = QString::fromUtf8("</album> \"}, {\" \U0001D11E");
+    QByteArray albumUtf16("\x01\xFF\xFE", 3);
+    albumUtf16.append(reinterpret_cast<const char*>(album.utf16()), album.size() * 2);
+    const QByteArray frames = frame("TIT2", QByteArray("\0before\0after\x07", 14)) +
+                              frame("TPE1", QByteArray("\0caf\xC3\xA9 \xC3\x28 \xFF\xFE \x01", 15)) +
+                              frame("TALB", albumUtf16) + frame("TCOM", '\0' + hugeComposer);
+    const QString path = m_folder.write("hostile.mp3", mp3WithTag(frames));
+
+    const std::optional<AudioFacts> facts = readAudioFacts(path.toUtf8());
+    QVERIFY(facts);
+    QVERIFY2(facts->title.contains("after"), qPrintable(facts->title));
+    QVERIFY(facts->artist.startsWith(QString::fromLatin1("caf\xC3\xA9 \xC3\x28 \xFF\xFE")));
+    QCOMPARE(facts->album, album);
+    QCOMPARE(facts->composer.size(), hugeComposer.trimmed().size());
+    const QStringList expected = {representableText(facts->title, how == Escaping::Xml),
+                                  representableText(facts->artist, how == Escaping::Xml),
+                                  representableText(facts->album, how == Escaping::Xml),
+                                  representableText(facts->composer, how == Escaping::Xml)};
+
+    ExpansionOptions options = designedControlValues();
+    options.escapeValues = escapingNames()[int(how)];
+    QStringList read;
+    if (how == Escaping::Csv) {
+        const Expansion result =
+            expand("\"%audio_title\",\"%audio_artist\",\"%audio_album\",\"%audio_composer\"", path, options);
+        const std::optional<QList<QStringList>> records = readCsv(QString(result.text + "\r\n"));
+        QVERIFY(records);
+        QCOMPARE(records->size(), 1);
+        read = records->first();
+    } else if (how == Escaping::Xml) {
+        const Expansion result = expand("<?xml version=\"1.0\"?><t title=\"%audio_title\"><a>%audio_artist</a>"
+                                        "<b>%audio_album</b><c>%audio_composer</c></t>",
+                                        path, options);
+        QXmlStreamReader xml(result.text);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"t")
+                read << xml.attributes().value("title").toString();
+            else if (xml.isStartElement())
+                read << xml.readElementText();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    } else {
+        const Expansion result = expand("{\"t\": \"%audio_title\", \"a\": \"%audio_artist\", \"b\": "
+                                        "\"%audio_album\", \"c\": \"%audio_composer\"}",
+                                        path, options);
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(result.text.toUtf8(), &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        for (const char* key : {"t", "a", "b", "c"})
+            read << object.value(key).toString();
+    }
+    QCOMPARE(read.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(read[i] == expected[i], qPrintable(QString::number(i) + ": " + read[i].left(80)));
+}
+
+QTEST_GUILESS_MAIN(TestMediaTags)
+#include "tst_mediatags.moc"
