@@ -19,6 +19,11 @@ enum class Setting {
     SelectedTab,
     SelectedTheme,
     SaveList,
+    // Written only once the user has resized or maximised the main window: without them it
+    // opens at its designed size.
+    MainWidth,
+    MainHeight,
+    MainMaximised,
 };
 
 struct SettingKey {
@@ -40,6 +45,10 @@ inline constexpr SettingKey kSettingKeys[] = {
     {Setting::SelectedTab, "Settings", "Selected Tab", "0"},
     {Setting::SelectedTheme, "Settings", "Selected Theme", "0"},
     {Setting::SaveList, "Main", "Save List", nullptr},
+    // The size of the window's inside, in twips, as it was when last not maximised.
+    {Setting::MainWidth, "Window Positions", "Main Width", nullptr},
+    {Setting::MainHeight, "Window Positions", "Main Height", nullptr},
+    {Setting::MainMaximised, "Window Positions", "Main Maximised", "0"},
 };
 
 constexpr const SettingKey& settingKey(Setting id)

@@ -3,6 +3,7 @@
 // the window and its helpers act on them. Each also carries its name as its objectName.
 
 class QCheckBox;
+class QSize;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -101,8 +102,9 @@ struct MainControls {
     QPlainTextEdit* txtHelp = nullptr;
 };
 
-// Builds every control on window (fixed size, minimise but no maximise button) with its
+// Builds every control on window (growing from its designed size, anchored to its edges) with its
 // caption, default, tooltip and enabled state, placed as designed and scaled to the fonts. Each
 // control has an accessible name (its caption, its label's text or what it holds), and Tab goes
 // through each page from top left to bottom right, then through the row below the tabs.
-void buildMainWindow(QWidget* window, MainControls& c);
+// Returns the size of the designed layout, the smallest the window takes.
+QSize buildMainWindow(QWidget* window, MainControls& c);

@@ -13,6 +13,7 @@
 #include "settings/Twips.h"
 #include "text/NumberText.h"
 #include "version/Version.h"
+#include "widgets/ScreenFit.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -108,8 +109,24 @@ struct Placement {
     bool centredY = false;
 };
 
+// The stored size of the window's inside, where both keys hold numbers; never below the designed
+// layout.
+void sizeWindow(WMain& window, const QString& iniFile)
+{
+    const ScreenScale scale = screenScale();
+    const std::optional<double> width = wholeNumber(readSetting(Setting::MainWidth, iniFile, QString()));
+    const std::optional<double> height = wholeNumber(readSetting(Setting::MainHeight, iniFile, QString()));
+    if (!width || !height)
+        return;
+    const std::optional<int> w = twipsToPixels(float(*width), scale.dpiX);
+    const std::optional<int> h = twipsToPixels(float(*height), scale.dpiY);
+    if (w && h)
+        window.resize(QSize(*w, *h).expandedTo(window.minimumSize()));
+}
+
 // The stored left and top edges in twips; the window centred on the primary screen by default,
-// for a value that is not a number, and for a place where no screen would show any of it.
+// for a value that is not a number, and for a place where no screen would show any of it. A
+// place that leaves part of the window off every screen is moved onto the nearest one.
 Placement placeWindow(WMain& window, const QString& iniFile)
 {
     const ScreenScale scale = screenScale();
@@ -135,6 +152,13 @@ Placement placeWindow(WMain& window, const QString& iniFile)
                  edge(Setting::MainY, centreY, scale.dpiY, centreTop));
     if (!onSomeScreen(QRect(place, size)))
         place = QPoint(centreLeft.value_or(0), centreTop.value_or(0));
+    const QRect fitted = placeOnScreens(QRect(place, size), availableScreenAreas());
+    place = fitted.topLeft();
+    if (fitted.size() != size) {
+        // A screen smaller than the designed layout: the layout gives way to it.
+        window.setMinimumSize(window.minimumSize().boundedTo(fitted.size()));
+        window.resize(fitted.size());
+    }
     // Moved before its native window exists, a window is placed by its frame's top-left (Qt tells
     // the window manager so), which is what the keys hold and what shut-down saves. Created
     // earlier, it would be placed by its inner top-left and creep by its title bar each start.
@@ -174,6 +198,7 @@ std::unique_ptr<WMain> startQuorva(const ProgramFolder& folder)
     window->setWindowTitle(caption());
     const QString iniFile = folder.iniFile();
 
+    sizeWindow(*window, iniFile);
     const Placement placement = placeWindow(*window, iniFile);
     selectTab(c.tabTab, readSetting(Setting::SelectedTab, iniFile));
     // Read whole: a long path cut to the profile read limit would name another file.
@@ -181,8 +206,12 @@ std::unique_ptr<WMain> startQuorva(const ProgramFolder& folder)
                                                settingName(Setting::SaveList), defaultListFile(), iniFile));
     window->controlBinding().fill(ControlStore::SettingsFile, iniFile);
 
-    window->show();
+    if (readSetting(Setting::MainMaximised, iniFile) == QLatin1String("1"))
+        window->showMaximized();
+    else
+        window->show();
     centreFrame(*window, placement);
+    keepOnScreen(window.get());
 
     window->tagReference().DisplayCodes();
     window->themes().LoadThemes();
@@ -201,7 +230,22 @@ void saveMainWindow(WMain& window)
     window.controlBinding().save(iniFile, themeIni);
 
     const ScreenScale scale = screenScale();
-    // The frame's top-left, as placeWindow restores it.
-    writeSetting(Setting::MainX, twipsText(pixelsToTwips(window.x(), scale.dpiX)), iniFile);
-    writeSetting(Setting::MainY, twipsText(pixelsToTwips(window.y(), scale.dpiY)), iniFile);
+    // The frame's top-left, as placeWindow restores it; for a maximised window, the place it
+    // goes back to.
+    const bool maximised = window.isMaximized();
+    const QRect normal = maximised ? window.normalGeometry() : window.geometry();
+    const QPoint frameOffset = window.geometry().topLeft() - window.frameGeometry().topLeft();
+    const QPoint frame = maximised ? normal.topLeft() - frameOffset : window.pos();
+    writeSetting(Setting::MainX, twipsText(pixelsToTwips(frame.x(), scale.dpiX)), iniFile);
+    writeSetting(Setting::MainY, twipsText(pixelsToTwips(frame.y(), scale.dpiY)), iniFile);
+
+    // The size and the maximised state are written once they differ from the designed window,
+    // and kept up to date from then on: a user who never resizes keeps the file as it was.
+    const auto stored = [&iniFile](Setting id) { return !readSetting(id, iniFile, QString()).isEmpty(); };
+    if (normal.size() != window.designedSize() || stored(Setting::MainWidth) || stored(Setting::MainHeight)) {
+        writeSetting(Setting::MainWidth, twipsText(pixelsToTwips(normal.width(), scale.dpiX)), iniFile);
+        writeSetting(Setting::MainHeight, twipsText(pixelsToTwips(normal.height(), scale.dpiY)), iniFile);
+    }
+    if (maximised || stored(Setting::MainMaximised))
+        writeSetting(Setting::MainMaximised, maximised ? QStringLiteral("1") : QStringLiteral("0"), iniFile);
 }

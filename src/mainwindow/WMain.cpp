@@ -54,7 +54,7 @@ WMain::WMain(const ProgramFolder& folder, QWidget* parent)
       m_run(*this, m_fileInfo)
 {
     setObjectName(QStringLiteral("wMain"));
-    buildMainWindow(this, m_c);
+    m_designedSize = buildMainWindow(this, m_c);
     m_binding = ControlBinding(this);
     m_fileInfo.setPreview(m_c.imgDimensions);
 

@@ -30,6 +30,8 @@ public:
     // The controls of the control table.
     const ControlBinding& controlBinding() const { return m_binding; }
     const ProgramFolder& programFolder() const { return m_folder; }
+    // The size of the designed layout, the window's size until the user changes it.
+    QSize designedSize() const { return m_designedSize; }
 
     // Status: sets the status line and paints it at once.
     void Status(const QString& sText);
@@ -100,6 +102,7 @@ private:
 
     ProgramFolder m_folder;
     MainControls m_c;
+    QSize m_designedSize;
     QString m_tag;
     QString m_bodyTemplate; // txtBody with CR LF line ends, kept in step with the editor
     ControlBinding m_binding;

@@ -7,6 +7,7 @@
 #include "mainwindow/MainControls.h"
 #include "run/StatusText.h"
 #include "tags/Escaping.h"
+#include "widgets/AnchoredPlaces.h"
 #include "widgets/StatusLabel.h"
 
 #include <QCheckBox>
@@ -58,84 +59,90 @@ class Builder {
 public:
     // Design places of parent's children are taken relative to this design point.
     void setOrigin(QWidget* parent, QPoint origin) { m_origins.insert(parent, origin); }
+    // A parent that is not placed here (a tab page) grows as source grows.
+    void growWith(QWidget* parent, QWidget* source) { m_growing.push_back({parent, source}); }
 
-    template <class W> W* place(W* widget, QRect design)
+    // Every control is placed through here; anchor says how it follows its parent's growth.
+    template <class W> W* place(W* widget, QRect design, Anchor anchor = Anchors::Fixed)
     {
-        m_placed.push_back({widget, design});
+        m_placed.push_back({widget, design, anchor});
         return widget;
     }
 
     QPushButton* button(QWidget* parent, const char* name, const char* caption, const char* tooltip,
-                        QRect design)
+                        QRect design, Anchor anchor = Anchors::Fixed)
     {
         auto* button = named(new QPushButton(QString::fromUtf8(caption), parent), name, tooltip);
         button->setAccessibleName(displayCaption(button->text()));
-        return place(button, design);
+        return place(button, design, anchor);
     }
 
     QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, const char* tooltip,
-                        QRect design)
+                        QRect design, Anchor anchor = Anchors::Fixed)
     {
         auto* box = named(new QCheckBox(QString::fromUtf8(caption), parent), name, tooltip);
         box->setAccessibleName(displayCaption(box->text()));
-        return place(box, design);
+        return place(box, design, anchor);
     }
 
     QLabel* label(QWidget* parent, const char* name, const char* caption, QRect design,
-                  Qt::Alignment horizontal = Qt::AlignLeft)
+                  Qt::Alignment horizontal = Qt::AlignLeft, Anchor anchor = Anchors::Fixed)
     {
         auto* label = named(new QLabel(QString::fromUtf8(caption), parent), name, "");
         // Labels show texts as they stand: the status line carries folder, file and theme names.
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(horizontal | Qt::AlignVCenter);
-        return place(label, design);
+        return place(label, design, anchor);
     }
 
     StatusLabel* statusLabel(QWidget* parent, const char* name, const char* caption, const char* tooltip,
-                             QRect design)
+                             QRect design, Anchor anchor = Anchors::Fixed)
     {
         auto* label = named(new StatusLabel(QString::fromUtf8(caption), parent), name, tooltip);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        return place(label, design);
+        return place(label, design, anchor);
     }
 
     QLineEdit* lineEdit(QWidget* parent, const char* name, QRect design,
-                        Qt::Alignment horizontal = Qt::AlignLeft)
+                        Qt::Alignment horizontal = Qt::AlignLeft, Anchor anchor = Anchors::Fixed)
     {
         auto* edit = named(new QLineEdit(parent), name, "");
         edit->setAlignment(horizontal | Qt::AlignVCenter);
-        return place(edit, design);
+        return place(edit, design, anchor);
     }
 
-    QComboBox* dropDownList(QWidget* parent, const char* name, const char* tooltip, QRect design)
+    QComboBox* dropDownList(QWidget* parent, const char* name, const char* tooltip, QRect design,
+                            Anchor anchor = Anchors::Fixed)
     {
         auto* box = named(new QComboBox(parent), name, tooltip);
         box->setEditable(false);
-        return place(box, design);
+        return place(box, design, anchor);
     }
 
     QListWidget* listBox(QWidget* parent, const char* name, QAbstractItemView::SelectionMode mode,
-                         QRect design)
+                         QRect design, Anchor anchor = Anchors::Fixed)
     {
         auto* list = named(new QListWidget(parent), name, "");
         list->setSelectionMode(mode);
-        return place(list, design);
+        return place(list, design, anchor);
     }
 
-    QPlainTextEdit* templateEditor(QWidget* parent, const char* name, QRect design)
+    QPlainTextEdit* templateEditor(QWidget* parent, const char* name, QRect design,
+                                   Anchor anchor = Anchors::Fixed)
     {
         auto* editor = named(new QPlainTextEdit(parent), name, "");
         editor->setLineWrapMode(QPlainTextEdit::NoWrap);
         editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        return place(editor, design);
+        return place(editor, design, anchor);
     }
 
-    QGroupBox* frame(QWidget* parent, const char* name, const char* caption, QRect design)
+    QGroupBox* frame(QWidget* parent, const char* name, const char* caption, QRect design,
+                     Anchor anchor = Anchors::Fixed)
     {
         auto* box = named(new QGroupBox(QString::fromUtf8(caption), parent), name, "");
-        return place(box, design);
+        return place(box, design, anchor);
     }
 
     // The smallest scale, in steps, at which no text of a placed control is cut.
@@ -154,7 +161,8 @@ public:
         return std::ceil(needed / kScaleStep - 1e-9) * kScaleStep;
     }
 
-    void apply(double scale) const
+    // Places every control at its design place at this scale; places keeps them anchored.
+    void apply(double scale, AnchoredPlaces& places) const
     {
         for (const Placed& item : m_placed) {
             const QRect design = item.design.translated(-m_origins.value(item.widget->parentWidget()));
@@ -162,14 +170,17 @@ public:
             const int top = toPixels(design.top(), scale);
             const int right = toPixels(design.left() + design.width(), scale);
             const int bottom = toPixels(design.top() + design.height(), scale);
-            item.widget->setGeometry(left, top, right - left, bottom - top);
+            places.place(item.widget, QRect(left, top, right - left, bottom - top), item.anchor);
         }
+        for (const auto& [parent, source] : m_growing)
+            places.growWith(parent, source);
     }
 
 private:
     struct Placed {
         QWidget* widget;
         QRect design;
+        Anchor anchor;
     };
 
     template <class W> static W* named(W* widget, const char* name, const char* tooltip)
@@ -215,6 +226,7 @@ private:
     }
 
     std::vector<Placed> m_placed;
+    std::vector<std::pair<QWidget*, QWidget*>> m_growing;
     QHash<const QWidget*, QPoint> m_origins;
 };
 
@@ -224,49 +236,59 @@ QWidget* addPage(QTabWidget* tabs, Builder& b, const char* name, const char* cap
     page->setObjectName(QString::fromLatin1(name));
     tabs->addTab(page, QString::fromUtf8(caption));
     b.setOrigin(page, kTabPageOrigin);
+    b.growWith(page, tabs);
     return page;
 }
 
 void buildMainPage(Builder& b, QWidget* page, MainControls& c)
 {
-    c.txtOutputFile = b.lineEdit(page, "txtOutputFile", {105, 450, 5805, 315});
-    c.cmdSaveList = b.button(page, "cmdSaveList", "Save List",
-                             "This is where your created list will be saved", {5970, 450, 945, 330});
-    c.lvwDirectories =
-        b.listBox(page, "lvwDirectories", QAbstractItemView::ExtendedSelection, {105, 825, 6810, 1800});
-    c.cmdSelectDir =
-        b.button(page, "cmdSelectDir", "Add Directory", "Add a directory to scan", {120, 2745, 1470, 330});
-    c.cmdRemoveSelectedDirectories = b.button(page, "cmdRemoveSelectedDirectories", "Remove Selected",
-                                              "Remove the selected directories", {1650, 2745, 1470, 330});
-    c.cmdRemoveAllDirectories = b.button(page, "cmdRemoveAllDirectories", "Remove All",
-                                         "Remove all the directories", {3165, 2745, 1470, 330});
+    c.txtOutputFile = b.lineEdit(page, "txtOutputFile", {105, 450, 5805, 315}, Qt::AlignLeft, Anchors::Wide);
+    c.cmdSaveList =
+        b.button(page, "cmdSaveList", "Save List", "This is where your created list will be saved",
+                 {5970, 450, 945, 330}, Anchors::Right);
+    c.lvwDirectories = b.listBox(page, "lvwDirectories", QAbstractItemView::ExtendedSelection,
+                                 {105, 825, 6810, 1800}, Anchors::Grow);
+    c.cmdSelectDir = b.button(page, "cmdSelectDir", "Add Directory", "Add a directory to scan",
+                              {120, 2745, 1470, 330}, Anchors::Bottom);
+    c.cmdRemoveSelectedDirectories =
+        b.button(page, "cmdRemoveSelectedDirectories", "Remove Selected", "Remove the selected directories",
+                 {1650, 2745, 1470, 330}, Anchors::Bottom);
+    c.cmdRemoveAllDirectories =
+        b.button(page, "cmdRemoveAllDirectories", "Remove All", "Remove all the directories",
+                 {3165, 2745, 1470, 330}, Anchors::Bottom);
     // How the rows are listed: the order inside each folder, and whether subfolders are walked.
-    c.labSortOrder = b.label(page, "labSortOrder", "Sort by", {120, 3150, 720, 330});
+    c.labSortOrder =
+        b.label(page, "labSortOrder", "Sort by", {120, 3150, 720, 330}, Qt::AlignLeft, Anchors::Bottom);
     c.cboSortOrder = b.dropDownList(page, "cboSortOrder", "The order of the files inside each folder",
-                                    {870, 3150, 1800, 330});
+                                    {870, 3150, 1800, 330}, Anchors::Bottom);
     c.cboSortOrder->addItems(sortOrderNames());
-    c.chkSortDescending =
-        b.checkBox(page, "chkSortDescending", "Descending", "Reverse the order", {2790, 3150, 1500, 345});
-    c.chkRecurseDirectories = b.checkBox(page, "chkRecurseDirectories", "Recurse Directories",
-                                         "List the files of every subfolder too", {4755, 3150, 1845, 345});
+    c.chkSortDescending = b.checkBox(page, "chkSortDescending", "Descending", "Reverse the order",
+                                     {2790, 3150, 1500, 345}, Anchors::Bottom);
+    c.chkRecurseDirectories =
+        b.checkBox(page, "chkRecurseDirectories", "Recurse Directories",
+                   "List the files of every subfolder too", {4755, 3150, 1845, 345}, Anchors::Bottom);
 }
 
 void buildTemplatePages(Builder& b, QWidget* header, QWidget* body, QWidget* footer, MainControls& c)
 {
-    c.txtHeader = b.templateEditor(header, "txtHeader", {105, 435, 6810, 3090});
+    c.txtHeader = b.templateEditor(header, "txtHeader", {105, 435, 6810, 3090}, Anchors::Grow);
     // The preview button stands beside the Body template, as "Save List" stands beside the list file.
-    c.txtBody = b.templateEditor(body, "txtBody", {105, 435, 5805, 1080});
+    c.txtBody = b.templateEditor(body, "txtBody", {105, 435, 5805, 1080}, {0, 0, 1, 0.5});
     c.cmdPreview = b.button(body, "cmdPreview", "Preview",
                             "Show what Create List would write for the first files, while you type",
-                            {5970, 435, 945, 330});
+                            {5970, 435, 945, 330}, Anchors::Right);
     // What goes between two files' blocks stands right under the Body, on its own line.
-    b.label(body, "labSeparator", "Between files", {105, 1575, 1245, 285});
-    QLineEdit* separator = b.lineEdit(body, "txtSeparator", {1380, 1575, 5535, 285});
+    // The Body and the tag list share the height the page gains; the line between them keeps its own.
+    const Anchor belowBody{0, 0.5, 0, 0.5};
+    b.label(body, "labSeparator", "Between files", {105, 1575, 1245, 285}, Qt::AlignLeft, belowBody);
+    QLineEdit* separator =
+        b.lineEdit(body, "txtSeparator", {1380, 1575, 5535, 285}, Qt::AlignLeft, {0, 0.5, 1, 0.5});
     separator->setToolTip(QStringLiteral("Written between the Body blocks of two files, in place of the line "
                                          "break after the first; \u00AC starts a new line"));
     separator->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    c.lvwCodes = b.listBox(body, "lvwCodes", QAbstractItemView::SingleSelection, {105, 1890, 6810, 1620});
-    c.txtFooter = b.templateEditor(footer, "txtFooter", {105, 435, 6810, 3090});
+    c.lvwCodes = b.listBox(body, "lvwCodes", QAbstractItemView::SingleSelection, {105, 1890, 6810, 1620},
+                           {0, 0.5, 1, 1});
+    c.txtFooter = b.templateEditor(footer, "txtFooter", {105, 435, 6810, 3090}, Anchors::Grow);
 }
 
 void buildFindReplacePage(Builder& b, QWidget* page, MainControls& c)
@@ -274,19 +296,23 @@ void buildFindReplacePage(Builder& b, QWidget* page, MainControls& c)
     // The row reads as a sentence: Replace [find] with [replace] [Add]. The two labels span the
     // height of the boxes beside them, so their text stands on the boxes' middle line.
     c.Label2 = b.label(page, "Label2", "Replace", {900, 630, 720, 285}, Qt::AlignRight);
-    c.txtFind = b.lineEdit(page, "txtFind", {1650, 630, 1500, 285});
-    c.Label3 = b.label(page, "Label3", "with", {3255, 630, 360, 285}, Qt::AlignHCenter);
-    c.txtReplace = b.lineEdit(page, "txtReplace", {3690, 630, 1500, 285});
-    c.cmdAddFindAndReplace = b.button(page, "cmdAddFindAndReplace", "Add",
-                                      "Add the new Find and Replace entry", {5250, 615, 870, 300});
-    c.cmdRemoveSelected = b.button(page, "cmdRemoveSelected", "Remove selected",
-                                   "Remove the selected Find and Replace entries", {105, 1185, 3390, 300});
+    c.txtFind = b.lineEdit(page, "txtFind", {1650, 630, 1500, 285}, Qt::AlignLeft, {0, 0, 0.5, 0});
+    c.Label3 = b.label(page, "Label3", "with", {3255, 630, 360, 285}, Qt::AlignHCenter, {0.5, 0, 0.5, 0});
+    c.txtReplace = b.lineEdit(page, "txtReplace", {3690, 630, 1500, 285}, Qt::AlignLeft, {0.5, 0, 1, 0});
+    c.cmdAddFindAndReplace =
+        b.button(page, "cmdAddFindAndReplace", "Add", "Add the new Find and Replace entry",
+                 {5250, 615, 870, 300}, Anchors::Right);
+    c.cmdRemoveSelected =
+        b.button(page, "cmdRemoveSelected", "Remove selected", "Remove the selected Find and Replace entries",
+                 {105, 1185, 3390, 300}, {0, 0, 0.5, 0});
     c.cmdRemoveAll = b.button(page, "cmdRemoveAll", "Remove all", "Remove all the Find and Replace entries",
-                              {3525, 1185, 3375, 300});
-    c.lvwFind = b.listBox(page, "lvwFind", QAbstractItemView::SingleSelection, {105, 1515, 3165, 2010});
-    c.Label4 = b.label(page, "Label4", "with", {3300, 2340, 420, 240}, Qt::AlignHCenter);
-    c.lvwReplace =
-        b.listBox(page, "lvwReplace", QAbstractItemView::SingleSelection, {3750, 1515, 3165, 2010});
+                              {3525, 1185, 3375, 300}, {0.5, 0, 1, 0});
+    c.lvwFind = b.listBox(page, "lvwFind", QAbstractItemView::SingleSelection, {105, 1515, 3165, 2010},
+                          {0, 0, 0.5, 1});
+    c.Label4 =
+        b.label(page, "Label4", "with", {3300, 2340, 420, 240}, Qt::AlignHCenter, {0.5, 0.5, 0.5, 0.5});
+    c.lvwReplace = b.listBox(page, "lvwReplace", QAbstractItemView::SingleSelection, {3750, 1515, 3165, 2010},
+                             {0.5, 0, 1, 1});
 }
 
 // One row of a Formatting frame: a centred text box and, to its right, its check box or label.
@@ -377,11 +403,11 @@ void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
                                          {2940, 1080, 1080, 315});
     escaping->addItems(escapingNames());
 
-    c.imgDimensions = b.place(new ImagePreview(page), {150, 1425, 3870, 2040});
+    c.imgDimensions = b.place(new ImagePreview(page), {150, 1425, 3870, 2040}, Anchors::Grow);
     c.imgDimensions->setObjectName(QStringLiteral("imgDimensions"));
     c.imgDimensions->setToolTip(QStringLiteral("Image Preview"));
 
-    c.Frame1 = b.frame(page, "Frame1", "Filenames", {4170, 495, 2700, kFrameHeight});
+    c.Frame1 = b.frame(page, "Frame1", "Filenames", {4170, 495, 2700, kFrameHeight}, Anchors::Right);
     const int checkWidth = 2700 - 135 - kFrameInnerMargin;
     c.chkStripFileExtensions =
         b.checkBox(c.Frame1, "chkStripFileExtensions", "Strip file extensions",
@@ -401,8 +427,8 @@ void buildHelpPage(Builder& b, QWidget* page, MainControls& c)
 {
     c.Label6 =
         b.label(page, "Label6", "Not sure what's what? Then read the following for more information ...",
-                {75, 420, 6870, 225}, Qt::AlignHCenter);
-    c.txtHelp = b.place(new QPlainTextEdit(page), {90, 720, 6855, 2820});
+                {75, 420, 6870, 225}, Qt::AlignHCenter, Anchors::Wide);
+    c.txtHelp = b.place(new QPlainTextEdit(page), {90, 720, 6855, 2820}, Anchors::Grow);
     c.txtHelp->setObjectName(QStringLiteral("txtHelp"));
     c.txtHelp->setReadOnly(true);
     c.txtHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -503,22 +529,18 @@ void orderTabStops(QWidget* window, MainControls& c)
 
 } // namespace
 
-void buildMainWindow(QWidget* window, MainControls& c)
+QSize buildMainWindow(QWidget* window, MainControls& c)
 {
-    // CustomizeWindowHint makes the window manager take the buttons from these hints, so no
-    // maximise button is offered for the fixed-size window.
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint);
+    window->setWindowFlags(Qt::Window);
     Builder b;
 
-    c.fraMain = b.place(new QFrame(window), kMainFrame);
+    c.fraMain = b.place(new QFrame(window), kMainFrame, Anchors::Grow);
     c.fraMain->setObjectName(QStringLiteral("fraMain"));
     c.fraMain->setFrameStyle(QFrame::Box | QFrame::Sunken);
     b.setOrigin(c.fraMain, kMainFrameOrigin);
 
     const QRect tabsDesign(150, 225, 7035, 3645);
-    c.tabTab = b.place(new QTabWidget(c.fraMain), tabsDesign);
+    c.tabTab = b.place(new QTabWidget(c.fraMain), tabsDesign, Anchors::Grow);
     c.tabTab->setObjectName(QStringLiteral("tabTab"));
     c.tabTab->setUsesScrollButtons(false);
     buildMainPage(b, addPage(c.tabTab, b, "pageMain", "Main"), c);
@@ -533,27 +555,29 @@ void buildMainWindow(QWidget* window, MainControls& c)
     buildHelpPage(b, addPage(c.tabTab, b, "pageHelp", "Help"), c);
     c.tabTab->setCurrentIndex(0);
 
-    c.labTheme = b.label(c.fraMain, "labTheme", "Theme", {150, 3915, 540, 315});
+    c.labTheme =
+        b.label(c.fraMain, "labTheme", "Theme", {150, 3915, 540, 315}, Qt::AlignLeft, Anchors::Bottom);
     c.cboTheme = b.dropDownList(c.fraMain, "cboTheme",
                                 "Contains a list of all the themes in Quorva/Themes - each theme contains "
                                 "it's own individual settings",
-                                {780, 3915, 1725, 315});
-    c.cmdThemeNew =
-        b.button(c.fraMain, "cmdThemeNew", "New Theme", "Create a new theme", {2535, 3915, 1095, 315});
+                                {780, 3915, 1725, 315}, Anchors::WideBottom);
+    c.cmdThemeNew = b.button(c.fraMain, "cmdThemeNew", "New Theme", "Create a new theme",
+                             {2535, 3915, 1095, 315}, Anchors::BottomRight);
     c.cmdThemeLoad = b.button(c.fraMain, "cmdThemeLoad", "Load Theme", "Load a theme using the file browser",
-                              {3645, 3915, 1095, 315});
+                              {3645, 3915, 1095, 315}, Anchors::BottomRight);
     c.cmdThemeSave = b.button(c.fraMain, "cmdThemeSave", "Save Theme",
                               "Save the current theme to another directory using the save file browser",
-                              {4755, 3915, 1095, 315});
-    c.cmdDoList = b.button(c.fraMain, "cmdDoList", "Create List",
-                           "Create your list using the specified options!", {5970, 3915, 1215, 315});
+                              {4755, 3915, 1095, 315}, Anchors::BottomRight);
+    c.cmdDoList =
+        b.button(c.fraMain, "cmdDoList", "Create List", "Create your list using the specified options!",
+                 {5970, 3915, 1215, 315}, Anchors::BottomRight);
     QFont bold = c.cmdDoList->font();
     bold.setBold(true);
     c.cmdDoList->setFont(bold);
 
     // The status line sits on the window itself, below the frame, and ends at the window's edge.
     c.labStatus = b.statusLabel(window, "labStatus", "Waiting ...", "The status line...",
-                                {60, 4335, 7290, kClientHeight - 4335});
+                                {60, 4335, 7290, kClientHeight - 4335}, Anchors::WideBottom);
 
     nameForAccessibility(window, c);
     orderTabStops(window, c);
@@ -561,6 +585,12 @@ void buildMainWindow(QWidget* window, MainControls& c)
     // The designed values come from the control table, before the texts are measured.
     ControlBinding(window).setDesigned();
     const double scale = b.scale(c.tabTab, tabsDesign);
-    b.apply(scale);
-    window->setFixedSize(toPixels(kClientWidth, scale), toPixels(kClientHeight, scale));
+    // The designed layout is the smallest; the window opens at it until a size is stored.
+    const QSize designed(toPixels(kClientWidth, scale), toPixels(kClientHeight, scale));
+    auto* places = new AnchoredPlaces(window);
+    places->setDesignedSize(window, designed);
+    b.apply(scale, *places);
+    window->setMinimumSize(designed);
+    window->resize(designed);
+    return designed;
 }

@@ -63,16 +63,25 @@ private Q_SLOTS:
     void listSelection();
     void textBoxes();
     void tabCaptions();
-    void windowIsFixedWithoutMaximise();
+    void windowGrowsFromItsDesignedSize();
     void placesFollowTheDesign_data();
     void placesFollowTheDesign();
+    void growthGoesToListsAndEditors_data();
+    void growthGoesToListsAndEditors();
+    void textsAreWhole_data() { windowSizes(); }
     void textsAreWhole();
+    void controlsLieInsideTheirParents_data() { windowSizes(); }
     void controlsLieInsideTheirParents();
+    void siblingsDoNotOverlap_data() { windowSizes(); }
     void siblingsDoNotOverlap();
     void screenshots();
 
 private:
     void showWindow();
+    // The window at its designed size and grown, for the checks that hold at every size.
+    static void windowSizes();
+    // Shows the window grown by the "growth" column of the current test, where it has one.
+    void showGrownWindow();
     QHash<QString, QWidget*> controlsByName() const;
 
     std::unique_ptr<QWidget> m_window;
@@ -98,6 +107,28 @@ void TestMainWindowLayout::showWindow()
     // A tab page is laid out when it is first current.
     for (int i = m_c.tabTab->count() - 1; i >= 0; --i)
         m_c.tabTab->setCurrentIndex(i);
+}
+
+void TestMainWindowLayout::windowSizes()
+{
+    QTest::addColumn<QSize>("growth");
+    QTest::newRow("designed") << QSize(0, 0);
+    QTest::newRow("wider") << QSize(500, 0);
+    QTest::newRow("taller") << QSize(0, 400);
+    QTest::newRow("maximised on a large screen") << QSize(1200, 700);
+}
+
+void TestMainWindowLayout::showGrownWindow()
+{
+    QFETCH(QSize, growth);
+    showWindow();
+    m_window->resize(m_window->minimumSize() + growth);
+    QTRY_COMPARE(m_window->size(), m_window->minimumSize() + growth);
+    // Every page is laid out at the new size.
+    for (int i = m_c.tabTab->count() - 1; i >= 0; --i) {
+        m_c.tabTab->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+    }
 }
 
 QHash<QString, QWidget*> TestMainWindowLayout::controlsByName() const
@@ -426,17 +457,16 @@ void TestMainWindowLayout::tabCaptions()
     QCOMPARE(m_c.labStatus->parentWidget(), m_window.get());
 }
 
-void TestMainWindowLayout::windowIsFixedWithoutMaximise()
+void TestMainWindowLayout::windowGrowsFromItsDesignedSize()
 {
     const Qt::WindowFlags flags = m_window->windowFlags();
     QVERIFY(flags & Qt::Window);
-    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::CustomizeWindowHint)); // the window manager offers every button
 
     showWindow();
-    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    // It opens at its designed size, which is also the smallest it takes.
     QCOMPARE(m_window->size(), m_window->minimumSize());
+    QCOMPARE(m_window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     // The design's proportions, 7395 by 4560, at a scale of at least one.
     QVERIFY(m_window->width() >= 7395 / 15);
     QVERIFY(qAbs(m_window->width() * 4560.0 / 7395.0 - m_window->height()) <= 1.0);
@@ -487,9 +517,63 @@ void TestMainWindowLayout::placesFollowTheDesign()
     QVERIFY2(qAbs(actual.height() - expected.height()) <= 2, qPrintable(name));
 }
 
+void TestMainWindowLayout::growthGoesToListsAndEditors_data()
+{
+    // How far each control moves and grows, as shares of the window's growth.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPointF>("moves");
+    QTest::addColumn<QSizeF>("grows");
+    const QPointF still(0, 0);
+    QTest::newRow("the list file takes the width") << "txtOutputFile" << still << QSizeF(1, 0);
+    QTest::newRow("its button stays at the right") << "cmdSaveList" << QPointF(1, 0) << QSizeF(0, 0);
+    QTest::newRow("the folders take the room") << "lvwDirectories" << still << QSizeF(1, 1);
+    QTest::newRow("the folder buttons stay below") << "cmdSelectDir" << QPointF(0, 1) << QSizeF(0, 0);
+    QTest::newRow("the walking row stays below") << "chkRecurseDirectories" << QPointF(0, 1) << QSizeF(0, 0);
+    QTest::newRow("the Header editor") << "txtHeader" << still << QSizeF(1, 1);
+    QTest::newRow("the Footer editor") << "txtFooter" << still << QSizeF(1, 1);
+    QTest::newRow("the Body shares the height") << "txtBody" << still << QSizeF(1, 0.5);
+    QTest::newRow("the tag list shares the height") << "lvwCodes" << QPointF(0, 0.5) << QSizeF(1, 0.5);
+    QTest::newRow("the preview button") << "cmdPreview" << QPointF(1, 0) << QSizeF(0, 0);
+    QTest::newRow("texts to replace take half") << "lvwFind" << still << QSizeF(0.5, 1);
+    QTest::newRow("replacements take the other half") << "lvwReplace" << QPointF(0.5, 0) << QSizeF(0.5, 1);
+    QTest::newRow("the image preview") << "imgDimensions" << still << QSizeF(1, 1);
+    QTest::newRow("the file names' frame") << "Frame1" << QPointF(1, 0) << QSizeF(0, 0);
+    QTest::newRow("Help") << "txtHelp" << still << QSizeF(1, 1);
+    QTest::newRow("the theme list") << "cboTheme" << QPointF(0, 1) << QSizeF(1, 0);
+    QTest::newRow("Create List at the corner") << "cmdDoList" << QPointF(1, 1) << QSizeF(0, 0);
+    QTest::newRow("the status line") << "labStatus" << QPointF(0, 1) << QSizeF(1, 0);
+}
+
+void TestMainWindowLayout::growthGoesToListsAndEditors()
+{
+    QFETCH(QString, name);
+    QFETCH(QPointF, moves);
+    QFETCH(QSizeF, grows);
+    showWindow();
+    auto* w = m_window->findChild<QWidget*>(name);
+    QVERIFY(w);
+    const QRect designed = w->geometry();
+    const QSize growth(400, 300);
+    m_window->resize(m_window->size() + growth);
+    for (int i = m_c.tabTab->count() - 1; i >= 0; --i)
+        m_c.tabTab->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    const QRect grown = w->geometry();
+    // A pixel either way for the rounding of shares.
+    const auto near = [](int actual, double expected) { return qAbs(actual - expected) <= 1.0; };
+    QVERIFY2(near(grown.x() - designed.x(), moves.x() * growth.width()),
+             qPrintable(QString::number(grown.x())));
+    QVERIFY2(near(grown.y() - designed.y(), moves.y() * growth.height()),
+             qPrintable(QString::number(grown.y())));
+    QVERIFY2(near(grown.width() - designed.width(), grows.width() * growth.width()),
+             qPrintable(QString::number(grown.width())));
+    QVERIFY2(near(grown.height() - designed.height(), grows.height() * growth.height()),
+             qPrintable(QString::number(grown.height())));
+}
+
 void TestMainWindowLayout::textsAreWhole()
 {
-    showWindow();
+    showGrownWindow();
     for (QWidget* w : controlsByName()) {
         const QString name = w->objectName();
         const QSize size = w->size();
@@ -535,7 +619,7 @@ void TestMainWindowLayout::textsAreWhole()
 
 void TestMainWindowLayout::controlsLieInsideTheirParents()
 {
-    showWindow();
+    showGrownWindow();
     QList<QWidget*> all = controlsByName().values();
     for (int i = 0; i < m_c.tabTab->count(); ++i)
         all.append(m_c.tabTab->widget(i));
@@ -549,7 +633,7 @@ void TestMainWindowLayout::controlsLieInsideTheirParents()
 
 void TestMainWindowLayout::siblingsDoNotOverlap()
 {
-    showWindow();
+    showGrownWindow();
     const QList<QWidget*> all = controlsByName().values();
     for (const QWidget* a : all) {
         for (const QWidget* b : all) {

@@ -200,8 +200,8 @@ void TestStartup::everyKeySurvivesARestart()
     c().chkConvert20ToSpace->setCheckState(Qt::Checked);
     c().chkForceFilenameWidths->setCheckState(Qt::Checked);
     c().txtFormattingFilenameWidths->setText(QStringLiteral("17"));
-    m_window->move(210, 130);
-    QCOMPARE(m_window->pos(), QPoint(210, 130));
+    m_window->move(40, 60);
+    QCOMPARE(m_window->pos(), QPoint(40, 60));
     m_window->close();
 
     QCOMPARE(ini("Settings", "Selected Tab"), QStringLiteral("5"));
@@ -209,8 +209,8 @@ void TestStartup::everyKeySurvivesARestart()
     QCOMPARE(ini("Options", "View List"), QStringLiteral("0"));
     QCOMPARE(ini("Options", "Enable Image Preview"), QStringLiteral("1"));
     QCOMPARE(ini("Options", "Enable Progress Status"), QStringLiteral("0"));
-    QCOMPARE(ini("Window Positions", "Main X"), QString::number(210 * 1440.0 / dpiX()));
-    QCOMPARE(ini("Window Positions", "Main Y"), QString::number(130 * 1440.0 / dpiY()));
+    QCOMPARE(ini("Window Positions", "Main X"), QString::number(40 * 1440.0 / dpiX()));
+    QCOMPARE(ini("Window Positions", "Main Y"), QString::number(60 * 1440.0 / dpiY()));
     QCOMPARE(theme("Plain", "Options", "Insert Header"), QStringLiteral("0"));
     QCOMPARE(theme("Plain", "Options", "Insert Footer"), QStringLiteral("2"));
     QCOMPARE(theme("Plain", "Options", "Strip File Extensions"), QStringLiteral("1"));
@@ -234,7 +234,7 @@ void TestStartup::everyKeySurvivesARestart()
 
     m_window.reset();
     start();
-    QCOMPARE(m_window->pos(), QPoint(210, 130));
+    QCOMPARE(m_window->pos(), QPoint(40, 60));
     QCOMPARE(c().tabTab->currentIndex(), 5);
     QCOMPARE(c().txtOutputFile->text(), listFile);
     QCOMPARE(c().chkViewList->checkState(), Qt::Unchecked);
@@ -538,16 +538,19 @@ void TestStartup::storedPositions_data()
     QTest::addColumn<bool>("yCentred");
     QTest::addColumn<QPoint>("place"); // where not centred, in pixels at 96 DPI
 
-    QTest::newRow("stored place") << QByteArray("1500") << QByteArray("750") << false << false
-                                  << QPoint(100, 50);
+    // The offscreen screen is 800 by 600: a place that fits the window there is kept.
+    QTest::newRow("stored place") << QByteArray("600") << QByteArray("750") << false << false
+                                  << QPoint(40, 50);
     QTest::newRow("fraction of a pixel")
-        << QByteArray("1507.4") << QByteArray(" 742.6 ") << false << false << QPoint(100, 50);
-    QTest::newRow("partly off the screen is kept")
-        << QByteArray("-3000") << QByteArray("-600") << false << false << QPoint(-200, -40);
+        << QByteArray("607.4") << QByteArray(" 742.6 ") << false << false << QPoint(40, 50);
+    QTest::newRow("partly off the screen is moved onto it")
+        << QByteArray("-3000") << QByteArray("-600") << false << false << QPoint(0, 0);
+    QTest::newRow("partly off the screen's right edge is moved onto it")
+        << QByteArray("9000") << QByteArray("750") << false << false << QPoint(-1, 50);
     QTest::newRow("left edge not a number")
         << QByteArray("abc") << QByteArray("750") << true << false << QPoint(0, 50);
     QTest::newRow("top edge with letters")
-        << QByteArray("1500") << QByteArray("750px") << false << true << QPoint(100, 0);
+        << QByteArray("600") << QByteArray("750px") << false << true << QPoint(40, 0);
     QTest::newRow("empty") << QByteArray("") << QByteArray("") << true << true << QPoint();
     QTest::newRow("far to the left") << QByteArray("-300000") << QByteArray("750") << true << true
                                      << QPoint();
@@ -571,6 +574,8 @@ void TestStartup::storedPositions()
     const QPoint centre = centred(*m_window);
     if (xCentred)
         QVERIFY2(near(m_window->x(), centre.x()), qPrintable(QString::number(m_window->x())));
+    else if (place.x() < 0) // against the screen's right edge
+        QCOMPARE(m_window->frameGeometry().right(), m_window->screen()->availableGeometry().right());
     else
         QCOMPARE(m_window->x(), place.x());
     if (yCentred)
