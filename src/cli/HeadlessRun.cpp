@@ -106,9 +106,9 @@ public:
     QString storedHeader() override { return m_values.storedHeader; }
     QString storedFooter() override { return m_values.storedFooter; }
     QString bodyTemplate() override { return m_values.bodyTemplate; }
-    bool insertHeader() override { return m_values.insertHeader; }
-    bool insertFooter() override { return m_values.insertFooter; }
-    bool progressStatus() override { return m_values.progressStatus; }
+    bool insertHeader() override { return m_values.insertHeader.on(); }
+    bool insertFooter() override { return m_values.insertFooter.on(); }
+    bool progressStatus() override { return m_values.progressStatus.on(); }
     bool viewCreatedList() override { return false; }
     // Nothing changes the controls during a command-line run.
     const ExpansionOptions& expansionOptions() override { return m_values; }
@@ -138,7 +138,7 @@ private:
     {
         // Progress goes to a terminal only, as one line rewritten in place (progressDue keeps the
         // per-file lines to one a frame).
-        if (m_quiet || !m_terminal || !m_values.progressStatus)
+        if (m_quiet || !m_terminal || !m_values.progressStatus.on())
             return;
         m_lastPaint.restart();
         std::fprintf(m_err, "\r%s\x1b[K", text.toLocal8Bit().constData());

@@ -4,6 +4,7 @@
 #include "ControlTable.h"
 
 #include "controls/StoredValues.h"
+#include "controls/ThemeKeys.h"
 #include "listing/ListingOptions.h"
 #include "settings/ThemeFile.h"
 #include "tags/Escaping.h"
@@ -38,6 +39,12 @@ constexpr Storage withTheme(const char* section, const char* key, const char* st
     return {ControlStore::WithTheme, section, key, storedDefault};
 }
 
+// A theme key that the program's own files name (templates, case style) as a row's storage.
+constexpr Storage withTheme(const ThemeKey& key)
+{
+    return withTheme(key.section.data(), key.key.data(), key.fallback.data());
+}
+
 constexpr Storage kNotStored{ControlStore::Nowhere, nullptr, nullptr, nullptr};
 constexpr Storage kOwnCode{ControlStore::OwnCode, nullptr, nullptr, nullptr};
 
@@ -52,10 +59,10 @@ constexpr ControlRow row(const char* name, ControlKind kind, const char* designe
             .storedDefault = at.storedDefault};
 }
 
-constexpr ControlRow checkBox(const char* name, const char* designed, Storage at, bool CV::*field)
+constexpr ControlRow checkBox(const char* name, const char* designed, Storage at, CheckState CV::*field)
 {
     ControlRow r = row(name, ControlKind::CheckBox, designed, at);
-    r.flag = field;
+    r.check = field;
     return r;
 }
 
@@ -67,12 +74,32 @@ constexpr ControlRow textBox(const char* name, ControlKind kind, const char* des
     return r;
 }
 
-constexpr ControlRow dropDownList(const char* name, const char* designed, Storage at, QString CV::*field,
+constexpr ControlRow numberBox(const char* name, const char* designed, Storage at, WidthValue CV::*field)
+{
+    ControlRow r = row(name, ControlKind::NumberBox, designed, at);
+    r.width = field;
+    return r;
+}
+
+// A drop-down list whose field holds the position of its entry (an enum of the engine, or a number).
+template <auto field>
+constexpr ControlRow dropDownList(const char* name, const char* designed, Storage at,
                                   const QStringList& (*choices)())
 {
     ControlRow r = row(name, ControlKind::DropDownList, designed, at);
-    r.text = field;
+    r.index = [](const CV& values) { return int(values.*field); };
+    r.setIndex = [](CV& values, int position) {
+        values.*field = std::remove_cvref_t<decltype(values.*field)>(position);
+    };
     r.choices = choices;
+    return r;
+}
+
+// A drop-down list that takes any text (the theme list).
+constexpr ControlRow dropDownText(const char* name, Storage at, QString CV::*field)
+{
+    ControlRow r = row(name, ControlKind::DropDownList, nullptr, at);
+    r.text = field;
     return r;
 }
 
@@ -83,9 +110,17 @@ constexpr ControlRow listBox(const char* name, Storage at, QStringList CV::*fiel
     return r;
 }
 
+// A control that the window shows and stores but that no run reads: "--option" does not name it.
+constexpr ControlRow windowOnly(ControlRow r)
+{
+    r.option = false;
+    return r;
+}
+
 // ADDING A CONTROL. Add its row below (its objectName, its designed value, where it is stored,
 // the field it fills), add that field to ControlValues (or to ExpansionOptions when tag
-// expansion reads it), use the field where the run needs it, and create the widget under that
+// expansion reads it) with its type (CheckState, WidthValue, an enum for a drop-down list,
+// QString, QStringList), use the field where the run needs it, and create the widget under that
 // objectName in WMainLayout.cpp. Nothing else: start-up and shut-down, theme options, the
 // window's hand-over to a run, the command line's loader and --option, the control names in
 // "quorva --help" and in the Help tab, and the tests all take it from here. A stored key is new
@@ -98,7 +133,8 @@ constexpr ControlRow kRows[] = {
     checkBox("chkInsertFooter", "1", inTheme("Options", "Insert Footer", "1"), &CV::insertFooter),
     checkBox("chkViewList", "1", inSettings("Options", "View List", "1"), &CV::viewList),
     // Designed checked, but off on a first start: the preview costs time in every run.
-    checkBox("chkImagePreview", "1", inSettings("Options", "Enable Image Preview", "0"), nullptr),
+    windowOnly(checkBox("chkImagePreview", "1", inSettings("Options", "Enable Image Preview", "0"),
+                        &CV::imagePreview)),
     checkBox("chkProgressStatus", "1", inSettings("Options", "Enable Progress Status", "1"),
              &CV::progressStatus),
     checkBox("chkStripFileExtensions", "0", inTheme("Options", "Strip File Extensions", "0"),
@@ -109,46 +145,50 @@ constexpr ControlRow kRows[] = {
              &CV::convert20ToSpace),
     checkBox("chkForceFilenameWidths", "0", inTheme("Formatting", "Force Filename Widths", "0"),
              &CV::forceFilenameWidths),
-    textBox("txtFormattingFilenameWidths", ControlKind::NumberBox, "35",
-            inTheme("Formatting", "Force Filename Widths Value", "35"), &CV::filenameWidth),
+    numberBox("txtFormattingFilenameWidths", "35", inTheme("Formatting", "Force Filename Widths Value", "35"),
+              &CV::filenameWidth),
     // The listing (Main tab), kept with the theme like the templates, so choosing a theme brings
     // its own walk and order. A theme without these keys lists one level in name order.
     checkBox("chkRecurseDirectories", "0", withTheme("Options", "Recurse Directories", "0"),
              &CV::recurseDirectories),
-    dropDownList("cboSortOrder", "Name", withTheme("Options", "Sort Order", "0"), &CV::sortOrder,
-                 &sortOrderNames),
+    dropDownList<&CV::sortOrder>("cboSortOrder", "Name", withTheme("Options", "Sort Order", "0"),
+                                 &sortOrderNames),
     checkBox("chkSortDescending", "0", withTheme("Options", "Sort Descending", "0"), &CV::sortDescending),
 
-    // Kept in the theme with its templates: loaded with it, saved as they change.
-    dropDownList("cboEscapeValues", "<None>", withTheme("Options", "Escape Values", "0"), &CV::escapeValues,
-                 &escapingNames),
+    // Kept in the theme: loaded with it, saved as they change. The templates and the case style
+    // (Templates tab) are read whole, so a long template never comes back cut.
+    textBox("txtHeader", ControlKind::StoredTemplate, nullptr, withTheme(ThemeKeys::Header),
+            &CV::storedHeader),
+    textBox("txtBody", ControlKind::Template, nullptr, withTheme(ThemeKeys::Body), &CV::bodyTemplate),
+    textBox("txtFooter", ControlKind::StoredTemplate, nullptr, withTheme(ThemeKeys::Footer),
+            &CV::storedFooter),
+    dropDownList<&CV::convertCase>("cboConvertCase", "<No change>", withTheme(ThemeKeys::ConvertCase),
+                                   &caseStyleNames),
+    dropDownList<&CV::escapeValues>("cboEscapeValues", "<None>", withTheme("Options", "Escape Values", "0"),
+                                    &escapingNames),
     textBox("txtSeparator", ControlKind::TextBox, "", withTheme("Body", "Separator", ""), &CV::separator),
 
     // The rest of the Formatting tab: the designed value on every start.
     checkBox("chkFormattingFilesizeWidths", "0", kNotStored, &CV::forceFilesizeWidths),
-    textBox("txtFormattingFilesizeWidths", ControlKind::NumberBox, "35", kNotStored, &CV::filesizeWidth),
+    numberBox("txtFormattingFilesizeWidths", "35", kNotStored, &CV::filesizeWidth),
     checkBox("chkFormattingFilesizeTotalWidths", "0", kNotStored, nullptr),
-    textBox("txtFormattingFilesizeTotalWidths", ControlKind::NumberBox, "35", kNotStored,
-            &CV::filesizeTotalWidth),
+    numberBox("txtFormattingFilesizeTotalWidths", "35", kNotStored, &CV::filesizeTotalWidth),
     checkBox("chkForceDirectoryWidths", "0", kNotStored, &CV::forceDirectoryWidth),
-    textBox("txtFormattingDirectoryWidth", ControlKind::NumberBox, "45", kNotStored, &CV::directoryWidth),
+    numberBox("txtFormattingDirectoryWidth", "45", kNotStored, &CV::directoryWidth),
     checkBox("chkForceThemeWidths", "0", kNotStored, &CV::forceThemeWidth),
-    textBox("txtFormattingThemeWidth", ControlKind::NumberBox, "12", kNotStored, &CV::themeWidth),
+    numberBox("txtFormattingThemeWidth", "12", kNotStored, &CV::themeWidth),
     textBox("txtFormattingFilesize", ControlKind::TextBox, "###,###,##0", kNotStored, &CV::filesizeFormat),
     textBox("txtFormattingFilesizeTotal", ControlKind::TextBox, "###,###,##0", kNotStored, nullptr),
     textBox("txtFormattingFileNumber", ControlKind::TextBox, "000", kNotStored, &CV::fileNumberFormat),
     textBox("txtFormattingDate", ControlKind::TextBox, "dd/mm/yyyy", kNotStored, &CV::dateFormat),
     textBox("txtFormattingTime", ControlKind::TextBox, "HH:MM", kNotStored, &CV::timeFormat),
 
-    // Loaded and saved by their own code: the list file and the directory list (Main tab), the
-    // theme with its templates, case style and pairs (ThemeController, FindReplaceEditor).
+    // Loaded by the controls' loaders and saved by their own code as they change: the list file
+    // and the directory list (Main tab), the theme list and the pairs (ThemeController,
+    // FindReplaceEditor).
     textBox("txtOutputFile", ControlKind::TextBox, nullptr, kOwnCode, &CV::saveList),
     listBox("lvwDirectories", kOwnCode, &CV::directories),
-    dropDownList("cboTheme", nullptr, kOwnCode, &CV::themeName, nullptr),
-    textBox("txtHeader", ControlKind::StoredTemplate, nullptr, kOwnCode, &CV::storedHeader),
-    textBox("txtBody", ControlKind::Template, nullptr, kOwnCode, &CV::bodyTemplate),
-    textBox("txtFooter", ControlKind::StoredTemplate, nullptr, kOwnCode, &CV::storedFooter),
-    dropDownList("cboConvertCase", "<No change>", kOwnCode, &CV::convertCase, &caseStyleNames),
+    dropDownText("cboTheme", kOwnCode, &CV::themeName),
     listBox("lvwFind", kOwnCode, &CV::findTexts),
     listBox("lvwReplace", kOwnCode, &CV::replaceTexts),
 };
@@ -158,10 +198,17 @@ constexpr bool rowsAreWellFormed()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         const ControlRow& r = kRows[i];
-        const int fields = (r.flag ? 1 : 0) + (r.text ? 1 : 0) + (r.rows ? 1 : 0);
+        const int fields =
+            (r.check ? 1 : 0) + (r.text ? 1 : 0) + (r.width ? 1 : 0) + (r.rows ? 1 : 0) + (r.index ? 1 : 0);
         if (fields > 1 || (r.isStored() != (r.section && r.key && r.storedDefault)))
             return false;
-        if ((r.flag && r.kind != ControlKind::CheckBox) || (r.rows && r.kind != ControlKind::ListBox))
+        if ((r.check && r.kind != ControlKind::CheckBox) || (r.width && r.kind != ControlKind::NumberBox) ||
+            (r.rows && r.kind != ControlKind::ListBox))
+            return false;
+        // A drop-down list with entries binds their position; one without takes any text.
+        if (r.kind == ControlKind::DropDownList && r.hasField() && (bool(r.index) != bool(r.choices)))
+            return false;
+        if (bool(r.index) != bool(r.setIndex))
             return false;
         for (std::size_t j = 0; j < i; ++j)
             if (std::string_view(kRows[j].name) == std::string_view(r.name))
@@ -197,7 +244,7 @@ QStringList optionControlNames()
 {
     QStringList names;
     for (const ControlRow& row : kRows)
-        if (row.hasField())
+        if (row.isOption())
             names.append(QString::fromLatin1(row.name));
     return names;
 }
@@ -221,6 +268,22 @@ QString wrappedOptionControlNames(int indent, int width)
     return text + line;
 }
 
+namespace {
+
+// The position a stored drop-down value names: the stored one, else the default's, else the first.
+int storedPosition(const ControlRow& row, const QString& stored)
+{
+    const qsizetype count = row.choices().size();
+    for (const QString& text : {stored, QString::fromLatin1(row.storedDefault)}) {
+        const std::optional<qint16> position = ThemeFile::leadingInt16(text);
+        if (position && *position >= 0 && *position < count)
+            return *position;
+    }
+    return 0;
+}
+
+} // namespace
+
 QString controlTextFromStored(const ControlRow& row, const QString& stored)
 {
     switch (row.kind) {
@@ -229,24 +292,48 @@ QString controlTextFromStored(const ControlRow& row, const QString& stored)
     case ControlKind::NumberBox:
         return storedNumberText(stored);
     case ControlKind::DropDownList:
-        if (row.choices && row.isStored()) {
-            const QStringList& entries = row.choices();
-            for (const QString& text : {stored, QString::fromLatin1(row.storedDefault)}) {
-                const std::optional<qint16> position = ThemeFile::leadingInt16(text);
-                if (position && *position >= 0 && *position < entries.size())
-                    return entries[*position];
-            }
-            return entries.value(0);
-        }
+        if (row.choices && row.isStored())
+            return row.choices().value(storedPosition(row, stored));
         return stored;
+    case ControlKind::Template:
+    case ControlKind::StoredTemplate:
+        return LineEnds::fromStored(stored, u"\n");
     default:
         return stored;
     }
 }
 
-QString storedDropDownPosition(int position)
+void setFieldFromStored(const ControlRow& row, ControlValues& values, const QString& stored)
 {
-    return QString::number(position);
+    if (row.index && row.isStored()) {
+        row.setIndex(values, storedPosition(row, stored));
+        return;
+    }
+    if (row.text && row.kind == ControlKind::Template) {
+        values.*row.text = LineEnds::toCrLf(LineEnds::fromStored(stored, u"\r\n"));
+        return;
+    }
+    if (row.text && row.kind == ControlKind::StoredTemplate) {
+        values.*row.text = LineEnds::fromStored(stored, u"\r\n");
+        return;
+    }
+    setFieldFromText(row, values, controlTextFromStored(row, stored), nullptr);
+}
+
+QString storedTextOf(const ControlRow& row, const ControlValues& values)
+{
+    if (row.check)
+        return QString::number(int((values.*row.check).state()));
+    if (row.width)
+        return (values.*row.width).text();
+    if (row.index)
+        return QString::number(row.index(values));
+    if (row.text) {
+        if (row.kind == ControlKind::Template || row.kind == ControlKind::StoredTemplate)
+            return LineEnds::toStored(values.*row.text);
+        return values.*row.text;
+    }
+    return QString();
 }
 
 bool setFieldFromText(const ControlRow& row, ControlValues& values, const QString& text, QString* error)
@@ -255,12 +342,23 @@ bool setFieldFromText(const ControlRow& row, ControlValues& values, const QStrin
     case ControlKind::CheckBox:
         if (text != QLatin1String("0") && text != QLatin1String("1") && text != QLatin1String("2"))
             return fail(error, QStringLiteral("a check box takes 0, 1 or 2"));
-        if (row.flag)
-            values.*row.flag = text == QLatin1String("1");
+        if (row.check)
+            values.*row.check = CheckState::State(text.toInt());
+        return true;
+    case ControlKind::NumberBox:
+        if (row.width)
+            values.*row.width = WidthValue(text);
         return true;
     case ControlKind::DropDownList:
-        if (row.choices && !row.choices().contains(text))
-            return fail(error, QStringLiteral("the choices are \"%1\"").arg(row.choices().join("\", \"")));
+        if (row.choices) {
+            const qsizetype position = row.choices().indexOf(text);
+            if (position < 0)
+                return fail(error,
+                            QStringLiteral("the choices are \"%1\"").arg(row.choices().join("\", \"")));
+            if (row.setIndex)
+                row.setIndex(values, int(position));
+            return true;
+        }
         break;
     case ControlKind::ListBox:
         if (row.rows)

@@ -11,12 +11,12 @@
 #include <span>
 
 enum class ControlKind {
-    CheckBox,       // "0" unchecked, "1" checked, "2" partly checked; the run sees "on" only for "1"
+    CheckBox,       // its check state: "0" unchecked, "1" checked, "2" partly checked; on only for "1"
     TextBox,        // a one-line text, as typed
     NumberBox,      // a one-line text holding a width; a stored text shows as its leading number
-    Template,       // a template editor that the run reads directly, line ends as CR LF (txtBody)
+    Template,       // a template editor whose text the run reads, line ends as CR LF (txtBody)
     StoredTemplate, // a template editor that the run reads back from the theme file (txtHeader)
-    DropDownList,   // the text of the selected entry
+    DropDownList,   // the position of the selected entry, or its text where any text goes
     ListBox,        // its rows, in order
 };
 
@@ -27,7 +27,7 @@ enum class ControlStore {
     // The current theme file, like its templates: read whenever a theme is loaded, written at
     // once when it changes. Loading writes nothing back, so a theme without the key stays as it was.
     WithTheme,
-    OwnCode, // loaded and saved as it changes by its own code (theme, pairs, Dirs.txt, list file)
+    OwnCode, // loaded and saved as it changes by its own code (theme list, pairs, Dirs.txt, list file)
 };
 
 struct ControlRow {
@@ -41,18 +41,25 @@ struct ControlRow {
     const char* storedDefault; // and what a missing key reads as
     // The field of the run's values that the control fills, by kind; all nullptr where the run
     // does not read the control (it is in the table for its designed value or its storage).
-    bool ControlValues::*flag = nullptr;
+    CheckState ControlValues::*check = nullptr;
     QString ControlValues::*text = nullptr;
+    WidthValue ControlValues::*width = nullptr;
     QStringList ControlValues::*rows = nullptr;
-    // DropDownList: the entries it can take; nullptr where any text goes.
+    // DropDownList with choices: the position of its entry, as the field's enum or number.
+    int (*index)(const ControlValues&) = nullptr;
+    void (*setIndex)(ControlValues&, int) = nullptr;
+    // DropDownList: the entries it can take, by position; nullptr where any text goes.
     const QStringList& (*choices)() = nullptr;
+    // False for a control that only the window shows and stores: no "--option" names it.
+    bool option = true;
 
     constexpr bool isStored() const
     {
         return store == ControlStore::SettingsFile || store == ControlStore::ThemeFile ||
                store == ControlStore::WithTheme;
     }
-    constexpr bool hasField() const { return flag || text || rows; }
+    constexpr bool hasField() const { return check || text || width || rows || index; }
+    constexpr bool isOption() const { return option && hasField(); }
 };
 
 // The rows, in the order in which shut-down writes the stored ones.
@@ -71,8 +78,11 @@ inline constexpr QLatin1StringView kControlNamesMark("{control names}");
 // position (the default's entry for a position outside the list), any other text as stored. stored is the
 // value read, or the row's missing-key default where there is no file to read it from.
 QString controlTextFromStored(const ControlRow& row, const QString& stored);
-// What is stored for a drop-down list with its entry at position: the position.
-QString storedDropDownPosition(int position);
+// Sets the row's field from a stored value, as controlTextFromStored reads it.
+void setFieldFromStored(const ControlRow& row, ControlValues& values, const QString& stored);
+// What is stored for the row's field: a check box's state, a width box's text as typed, a
+// drop-down list's position, a template with its line breaks as "¬", any other text as it is.
+QString storedTextOf(const ControlRow& row, const ControlValues& values);
 // Sets the row's field from the control's text as the command line gives it; for a list box, adds
 // one row. False, with a reason, for a value the control cannot hold.
 bool setFieldFromText(const ControlRow& row, ControlValues& values, const QString& text, QString* error);

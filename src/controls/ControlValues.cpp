@@ -6,18 +6,14 @@
 #include "controls/SettingsKeys.h"
 #include "settings/DirectoryListFile.h"
 #include "settings/IniFile.h"
-#include "settings/StoredTemplate.h"
 #include "settings/ThemeFile.h"
-#include "tags/TagExpander.h"
-#include "text/LineEnds.h"
 
 #include <utility>
 #include <vector>
 
 ListingOptions listingOptionsOf(const ControlValues& values)
 {
-    return {values.recurseDirectories, sortOrderFromName(values.sortOrder).value_or(SortOrder::Name),
-            values.sortDescending};
+    return {values.recurseDirectories.on(), values.sortOrder, values.sortDescending.on()};
 }
 
 ControlValues designedControlValues()
@@ -29,13 +25,57 @@ ControlValues designedControlValues()
     return values;
 }
 
+namespace {
+
+// Every row stored in store, read from file (the missing-key default where there is no file).
+void loadRows(ControlStore store, const QString& file, ControlValues& values)
+{
+    for (const ControlRow& row : controlTable()) {
+        if (row.store != store || !row.isStored())
+            continue;
+        const QString section = QString::fromLatin1(row.section);
+        const QString key = QString::fromLatin1(row.key);
+        const QString missing = QString::fromLatin1(row.storedDefault);
+        // A template is read whole: one longer than a profile read must never come back cut.
+        const bool whole = row.kind == ControlKind::Template || row.kind == ControlKind::StoredTemplate;
+        const QString stored = file.isEmpty() ? missing
+                               : whole        ? INI::ReadIniWhole(section, key, missing, file)
+                                              : INI::ReadIni(section, key, missing, file);
+        setFieldFromStored(row, values, stored);
+    }
+}
+
+} // namespace
+
+void loadSettingsValues(const QString& iniFile, ControlValues& values)
+{
+    // Read whole: a long path cut to the profile read limit would name another file.
+    values.saveList = INI::ReadIniWhole(settingSection(Setting::SaveList), settingName(Setting::SaveList),
+                                        defaultListFile(), iniFile);
+    loadRows(ControlStore::SettingsFile, iniFile, values);
+}
+
+void loadThemeValues(const QString& themeIni, ControlValues& values, ThemeParts parts)
+{
+    values.themeIni = themeIni;
+    if (int(parts) & int(ThemeParts::KeptWithTheme)) {
+        loadRows(ControlStore::WithTheme, themeIni, values);
+        const ThemeFile::StoredPairs pairs =
+            themeIni.isEmpty() ? ThemeFile::StoredPairs{} : ThemeFile::readStoredPairs(themeIni);
+        values.findTexts = pairs.findTexts;
+        values.replaceTexts = pairs.replaceTexts;
+    }
+    if (int(parts) & int(ThemeParts::StartUpOptions))
+        loadRows(ControlStore::ThemeFile, themeIni, values);
+    completeDerivedValues(values);
+}
+
 bool loadControlValues(const ProgramFolder& folder, const QString& themeName, ControlValues& values,
                        QString* error)
 {
     values = designedControlValues();
     const QString iniFile = folder.iniFile();
-    values.saveList = INI::ReadIniWhole(settingSection(Setting::SaveList), settingName(Setting::SaveList),
-                                        defaultListFile(), iniFile);
+    loadSettingsValues(iniFile, values);
 
     values.themeNames = ThemeFile::themeNamesInFolder(folder.themesFolder());
     if (values.themeNames.isEmpty())
@@ -56,29 +96,8 @@ bool loadControlValues(const ProgramFolder& folder, const QString& themeName, Co
         }
     }
     values.themeName = values.themeNames[index];
-    values.themeIni = folder.themeFile(values.themeName);
-
-    const QString& theme = values.themeIni;
-    values.storedHeader = storedThemeTemplate(theme, ThemeKeys::Header);
-    values.storedFooter = storedThemeTemplate(theme, ThemeKeys::Footer);
-    values.bodyTemplate = LineEnds::toCrLf(storedThemeTemplate(theme, ThemeKeys::Body));
-    values.convertCase = caseStyleNames().value(ThemeFile::convertCaseIndex(INI::ReadIni(
-        ThemeKeys::ConvertCase.section, ThemeKeys::ConvertCase.key, ThemeKeys::ConvertCase.fallback, theme)));
-    const ThemeFile::StoredPairs pairs = ThemeFile::readStoredPairs(theme);
-    values.findTexts = pairs.findTexts;
-    values.replaceTexts = pairs.replaceTexts;
-
     values.directories = readDirectoryList(folder.dirsFile());
-
-    for (const ControlRow& row : controlTable()) {
-        if (!row.isStored())
-            continue;
-        const QString& file = row.store == ControlStore::SettingsFile ? iniFile : theme;
-        const QString stored = INI::ReadIni(QString::fromLatin1(row.section), QString::fromLatin1(row.key),
-                                            QString::fromLatin1(row.storedDefault), file);
-        setFieldFromText(row, values, controlTextFromStored(row, stored), nullptr);
-    }
-    completeDerivedValues(values);
+    loadThemeValues(folder.themeFile(values.themeName), values, ThemeParts::All);
     return true;
 }
 
@@ -87,7 +106,7 @@ bool applyControlOptions(ControlValues& values, const QList<QPair<QString, QStri
     std::vector<const ControlRow*> listsGiven;
     for (const auto& [name, value] : options) {
         const ControlRow* row = controlRow(name);
-        if (!row || !row->hasField()) {
+        if (!row || !row->isOption()) {
             *error = QStringLiteral("unknown control \"%1\"").arg(name);
             return false;
         }

@@ -1,8 +1,9 @@
 #pragma once
-// The values of the window's controls that list creation reads, held without any window: the
-// window reads its controls into them for a run, the command line loads them from the program
-// folder exactly as start-up fills the controls and lets "--option CONTROL=VALUE" change them.
-// Which control fills which field is written once, in the control table (ControlTable.h).
+// The values of the window's controls that list creation reads, held without any window and
+// typed (check states, widths, enums): the window shows what the loaders give it and reads its
+// controls into them for a run; the command line loads them exactly as start-up does and lets
+// "--option CONTROL=VALUE" change them. Which control fills which field is written once, in the
+// control table (ControlTable.h).
 
 #include "listing/ListingOptions.h"
 #include "settings/ProgramFolder.h"
@@ -18,13 +19,14 @@ struct ControlValues : ExpansionOptions {
     QString bodyTemplate;    // txtBody with CR LF line ends, as the window hands it to the run
     QString storedHeader;    // what the run reads from the theme file, "¬" already turned into CR LF
     QString storedFooter;
-    bool insertHeader = false;
-    bool insertFooter = false;
-    bool progressStatus = false;
-    bool viewList = false;
-    bool recurseDirectories = false; // the listing: walk whole trees, the order inside each folder
-    QString sortOrder;
-    bool sortDescending = false;
+    CheckState insertHeader;
+    CheckState insertFooter;
+    CheckState progressStatus;
+    CheckState viewList;
+    CheckState imagePreview;       // shown by the window only
+    CheckState recurseDirectories; // the listing: walk whole trees, the order inside each folder
+    SortOrder sortOrder = SortOrder::Name;
+    CheckState sortDescending;
     QString themeIni;
     QStringList themeNames; // the theme list, as the window's cboTheme holds it
 };
@@ -35,10 +37,22 @@ ListingOptions listingOptionsOf(const ControlValues& values);
 // Every control at its designed value, as a new window shows it before anything is loaded.
 ControlValues designedControlValues();
 
+// THE TWO LOADERS. Every stored value of a control comes through one of them, for the window's
+// start-up, its theme switch and the command line alike. Nothing is written.
+
+// The settings file: the controls stored there and the list file (read whole). A missing file
+// reads as missing keys.
+void loadSettingsValues(const QString& iniFile, ControlValues& values);
+
+// What of a theme file to load: what a theme switch brings (templates, case style, the options
+// kept with the theme, the pairs), and the options that only start-up reads from it.
+enum class ThemeParts { KeptWithTheme = 1, StartUpOptions = 2, All = 3 };
+// The theme file's values; an empty themeIni (no theme is current) gives every key's default.
+void loadThemeValues(const QString& themeIni, ControlValues& values, ThemeParts parts);
+
 // Fills values from the program folder as start-up fills the window: the settings file, the
-// theme (the selected one, or themeName when it is not empty), its templates, case style, pairs
-// and stored options, and Dirs.txt. Nothing is written. False, with a reason, for a theme that
-// does not exist.
+// theme (the selected one, or themeName when it is not empty) and Dirs.txt, through the two
+// loaders. Nothing is written. False, with a reason, for a theme that does not exist.
 bool loadControlValues(const ProgramFolder& folder, const QString& themeName, ControlValues& values,
                        QString* error);
 

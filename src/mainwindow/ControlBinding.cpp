@@ -2,9 +2,9 @@
 
 #include "ControlBinding.h"
 
-#include "settings/IniFile.h"
-#include "settings/PendingSaves.h"
+#include "text/LineEnds.h"
 #include "text/NumberText.h"
+#include "widgets/EditorText.h"
 #include "widgets/ItemTexts.h"
 
 #include <QCheckBox>
@@ -34,28 +34,19 @@ bool hasKind(const QWidget* widget, ControlKind kind)
     return false;
 }
 
-QString storedText(const QWidget* widget, const ControlRow& row)
-{
-    if (row.kind == ControlKind::CheckBox) {
-        switch (static_cast<const QCheckBox*>(widget)->checkState()) {
-        case Qt::Checked:
-            return QStringLiteral("1");
-        case Qt::PartiallyChecked:
-            return QStringLiteral("2");
-        case Qt::Unchecked:
-            break;
-        }
-        return QStringLiteral("0");
-    }
-    if (row.kind == ControlKind::DropDownList)
-        return storedDropDownPosition(static_cast<const QComboBox*>(widget)->currentIndex());
-    // Stored exactly as typed; only reading it back takes its leading number.
-    return static_cast<const QLineEdit*>(widget)->text();
-}
+constexpr Qt::CheckState kWidgetStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
 
-QString fileOf(const ControlRow& row, const QString& iniFile, const QString& themeIni)
+CheckState checkStateOf(const QCheckBox* box)
 {
-    return row.store == ControlStore::SettingsFile ? iniFile : themeIni;
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return CheckState::Checked;
+    case Qt::PartiallyChecked:
+        return CheckState::PartlyChecked;
+    case Qt::Unchecked:
+        break;
+    }
+    return CheckState::Unchecked;
 }
 
 } // namespace
@@ -80,9 +71,8 @@ void ControlBinding::setText(const ControlRow& row, const QString& text) const
     QWidget* w = widget(row);
     switch (row.kind) {
     case ControlKind::CheckBox: {
-        static constexpr Qt::CheckState states[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
         const qint64 state = DecimalNumber::leading(text).roundedHalfEven(0, 2).value_or(0);
-        static_cast<QCheckBox*>(w)->setCheckState(states[state]);
+        static_cast<QCheckBox*>(w)->setCheckState(kWidgetStates[state]);
         break;
     }
     case ControlKind::TextBox:
@@ -109,36 +99,41 @@ void ControlBinding::setDesigned() const
             setText(row, QString::fromLatin1(row.designed));
 }
 
-void ControlBinding::fill(ControlStore store, const QString& file) const
+void ControlBinding::show(const ControlValues& values, ControlStore store) const
 {
-    for (const ControlRow& row : controlTable()) {
-        if (row.store != store || !row.isStored())
-            continue;
-        const QString missing = QString::fromLatin1(row.storedDefault);
-        const QString stored = file.isEmpty() ? missing
-                                              : INI::ReadIni(QString::fromLatin1(row.section),
-                                                             QString::fromLatin1(row.key), missing, file);
-        setText(row, controlTextFromStored(row, stored));
-    }
+    for (const ControlRow& row : controlTable())
+        if (row.store == store && row.hasField())
+            show(row, values);
 }
 
-void ControlBinding::save(const QString& iniFile, const QString& themeIni) const
+void ControlBinding::show(const ControlRow& row, const ControlValues& values) const
 {
-    for (const ControlRow& row : controlTable()) {
-        // What is kept with the theme was saved when it changed.
-        if (!row.isStored() || row.store == ControlStore::WithTheme)
-            continue;
-        const QString file = fileOf(row, iniFile, themeIni);
-        const QString text = ::storedText(widget(row), row);
-        if (!file.isEmpty())
-            PendingSaves::writeIni(QString::fromLatin1(row.section), QString::fromLatin1(row.key), text,
-                                   file);
+    QWidget* w = widget(row);
+    if (row.check) {
+        static_cast<QCheckBox*>(w)->setCheckState(kWidgetStates[(values.*row.check).state()]);
+    } else if (row.width) {
+        static_cast<QLineEdit*>(w)->setText((values.*row.width).text());
+    } else if (row.index) {
+        static_cast<QComboBox*>(w)->setCurrentIndex(row.index(values));
+    } else if (row.rows) {
+        auto* list = static_cast<QListWidget*>(w);
+        list->clear();
+        list->addItems(values.*row.rows);
+    } else if (row.text) {
+        switch (row.kind) {
+        case ControlKind::Template:
+        case ControlKind::StoredTemplate:
+            // The editor holds "\n" only.
+            static_cast<QPlainTextEdit*>(w)->setPlainText(LineEnds::toLf(values.*row.text));
+            break;
+        case ControlKind::DropDownList:
+            static_cast<QComboBox*>(w)->setCurrentText(values.*row.text);
+            break;
+        default:
+            static_cast<QLineEdit*>(w)->setText(values.*row.text);
+            break;
+        }
     }
-}
-
-QString ControlBinding::storedText(const ControlRow& row) const
-{
-    return ::storedText(widget(row), row);
 }
 
 void ControlBinding::onChange(const ControlRow& row, QObject* context,
@@ -154,50 +149,61 @@ void ControlBinding::onChange(const ControlRow& row, QObject* context,
         QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textChanged, context, changed);
         break;
     case ControlKind::DropDownList:
-        QObject::connect(static_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, context, changed);
+        // A list left with no entry selected (while it is emptied) is no change.
+        QObject::connect(static_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, context,
+                         [changed](int index) {
+                             if (index >= 0)
+                                 changed();
+                         });
         break;
     case ControlKind::Template:
     case ControlKind::StoredTemplate:
+        QObject::connect(static_cast<QPlainTextEdit*>(w), &QPlainTextEdit::textChanged, context, changed);
+        break;
     case ControlKind::ListBox:
         // Saved by their own code.
         qFatal("The control %s has no stored text to save as it changes", row.name);
     }
 }
 
-void ControlBinding::read(ControlValues& values) const
+void ControlBinding::read(const ControlRow& row, ControlValues& values) const
 {
-    for (const ControlRow& row : controlTable()) {
-        const QWidget* w = widget(row);
+    const QWidget* w = widget(row);
+    if (row.check) {
+        values.*row.check = checkStateOf(static_cast<const QCheckBox*>(w));
+    } else if (row.width) {
+        // Read only when it changed: the width is worked out here, once, for every file after.
+        const QString text = static_cast<const QLineEdit*>(w)->text();
+        if (text != (values.*row.width).text())
+            values.*row.width = WidthValue(text);
+    } else if (row.index) {
+        // An empty list (no entry selected) reads as its first entry.
+        row.setIndex(values, qMax(0, static_cast<const QComboBox*>(w)->currentIndex()));
+    } else if (row.rows) {
+        values.*row.rows = itemTexts(static_cast<const QListWidget*>(w));
+    } else if (row.text) {
         switch (row.kind) {
-        case ControlKind::CheckBox:
-            if (row.flag)
-                values.*row.flag = static_cast<const QCheckBox*>(w)->checkState() == Qt::Checked;
+        case ControlKind::Template:
+            values.*row.text = editorTextWithCrLf(static_cast<const QPlainTextEdit*>(w));
             break;
-        case ControlKind::TextBox:
-        case ControlKind::NumberBox:
-            if (row.text)
-                values.*row.text = static_cast<const QLineEdit*>(w)->text();
+        case ControlKind::StoredTemplate:
+            // As the run reads it back from the theme file.
+            values.*row.text = LineEnds::fromStored(
+                LineEnds::toStored(editorTextWithCrLf(static_cast<const QPlainTextEdit*>(w))), u"\r\n");
             break;
         case ControlKind::DropDownList:
-            if (row.text)
-                values.*row.text = static_cast<const QComboBox*>(w)->currentText();
+            values.*row.text = static_cast<const QComboBox*>(w)->currentText();
             break;
-        case ControlKind::ListBox:
-            if (row.rows)
-                values.*row.rows = itemTexts(static_cast<const QListWidget*>(w));
-            break;
-        case ControlKind::Template:
-        case ControlKind::StoredTemplate:
+        default:
+            values.*row.text = static_cast<const QLineEdit*>(w)->text();
             break;
         }
     }
-    completeDerivedValues(values);
 }
 
-bool ControlBinding::readFlag(bool ControlValues::*field) const
+void ControlBinding::read(ControlValues& values) const
 {
     for (const ControlRow& row : controlTable())
-        if (row.flag == field)
-            return static_cast<const QCheckBox*>(widget(row))->checkState() == Qt::Checked;
-    return false;
+        read(row, values);
+    completeDerivedValues(values);
 }

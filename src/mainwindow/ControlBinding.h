@@ -1,6 +1,7 @@
 #pragma once
 // The controls of the control table as widgets of the main window: found once by their
-// objectName, then set from designed and stored values, saved, and read into the run's values.
+// objectName, then shown from the values the controls' loaders give, and read back into the
+// run's values. The binding reads and writes no file.
 
 #include "controls/ControlTable.h"
 
@@ -20,22 +21,18 @@ public:
 
     // Every control that has a designed value shows it.
     void setDesigned() const;
-    // The controls stored in store read from file, in table order; with no file (no theme is
-    // current) every one takes its missing-key default.
-    void fill(ControlStore store, const QString& file) const;
-    // Writes every stored control, in table order; the theme's only while a theme is current.
-    // A failed write is lost without a message: the controls keep the values for the session.
-    void save(const QString& iniFile, const QString& themeIni) const;
+    // The controls stored in store show their fields in values.
+    void show(const ControlValues& values, ControlStore store) const;
+    // One control shows its field in values (a list box its rows).
+    void show(const ControlRow& row, const ControlValues& values) const;
 
-    // Reads every control into its field, except the template editors, whose text the window
-    // hands over on its own (the Body kept with CR LF line ends, Header and Footer from the file).
+    // Reads every control into its field, and the values derived from them.
     void read(ControlValues& values) const;
-    // The one check box that fills field, read now.
-    bool readFlag(bool ControlValues::*field) const;
+    // Reads one control into its field.
+    void read(const ControlRow& row, ControlValues& values) const;
 
-    // What is stored for a stored control's value now.
-    QString storedText(const ControlRow& row) const;
-    // Calls changed, in context, whenever a check box, text box or drop-down list changes.
+    // Calls changed, in context, whenever a check box, text box, template editor or drop-down
+    // list changes.
     void onChange(const ControlRow& row, QObject* context, const std::function<void()>& changed) const;
 
     // Sets a control as its text would be given on the command line (list boxes add one row).

@@ -5,11 +5,10 @@
 #include "run/StatusText.h"
 #include "settings/PendingSaves.h"
 
-#include "controls/SettingsKeys.h"
+#include "controls/ValueStore.h"
 #include "dialogs/Dialogs.h"
 #include "mainwindow/MainControls.h"
 #include "settings/DirectoryListFile.h"
-#include "settings/IniFile.h"
 #include "widgets/ItemTexts.h"
 
 #include <QDir>
@@ -207,8 +206,7 @@ void DirectoryListEditor::cmdSaveListClick()
     const QString iniFile = m_folder.iniFile();
     QString reason;
     // The box keeps the chosen name for this session either way; only remembering it failed.
-    if (!INI::WriteIni(settingSection(Setting::SaveList), settingName(Setting::SaveList), path, iniFile,
-                       &reason))
+    if (!storeSetting(Setting::SaveList, path, iniFile, &reason, WhenFailed::Report))
         m_status(forStatus(QStringLiteral("The list file name could not be saved to ") + iniFile +
                            QStringLiteral(": ") + reason + QLatin1Char('.')));
 }

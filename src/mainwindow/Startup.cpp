@@ -3,13 +3,11 @@
 
 #include "Startup.h"
 
-#include "controls/SettingsKeys.h"
+#include "controls/ValueStore.h"
 #include "mainwindow/DirectoryListEditor.h"
 #include "mainwindow/TagReferenceList.h"
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
-#include "settings/IniFile.h"
-#include "settings/PendingSaves.h"
 #include "settings/Twips.h"
 #include "text/NumberText.h"
 #include "version/Version.h"
@@ -28,20 +26,10 @@ namespace {
 // Far beyond any screen; keeps the conversion to pixels inside the range of int.
 constexpr double kMostPixels = 1.0e6;
 
-QString readSetting(Setting id, const QString& file, const QString& def)
-{
-    return INI::ReadIni(settingSection(id), settingName(id), def, file);
-}
-
-QString readSetting(Setting id, const QString& file)
-{
-    return readSetting(id, file, settingDefault(id));
-}
-
 void writeSetting(Setting id, const QString& value, const QString& file)
 {
     // A write that fails stays pending; closing asks about what is still not saved.
-    PendingSaves::writeIni(settingSection(id), settingName(id), value, file);
+    storeSetting(id, value, file);
 }
 
 QString caption()
@@ -201,10 +189,10 @@ std::unique_ptr<WMain> startQuorva(const ProgramFolder& folder)
     sizeWindow(*window, iniFile);
     const Placement placement = placeWindow(*window, iniFile);
     selectTab(c.tabTab, readSetting(Setting::SelectedTab, iniFile));
-    // Read whole: a long path cut to the profile read limit would name another file.
-    c.txtOutputFile->setText(INI::ReadIniWhole(settingSection(Setting::SaveList),
-                                               settingName(Setting::SaveList), defaultListFile(), iniFile));
-    window->controlBinding().fill(ControlStore::SettingsFile, iniFile);
+    ControlValues values = designedControlValues();
+    loadSettingsValues(iniFile, values);
+    c.txtOutputFile->setText(values.saveList);
+    window->controlBinding().show(values, ControlStore::SettingsFile);
 
     if (readSetting(Setting::MainMaximised, iniFile) == QLatin1String("1"))
         window->showMaximized();
@@ -216,7 +204,8 @@ std::unique_ptr<WMain> startQuorva(const ProgramFolder& folder)
     window->tagReference().DisplayCodes();
     window->themes().LoadThemes();
     window->directories().LoadDirectories();
-    window->controlBinding().fill(ControlStore::ThemeFile, window->ThemeINI());
+    loadThemeValues(window->ThemeINI(), values, ThemeParts::StartUpOptions);
+    window->controlBinding().show(values, ControlStore::ThemeFile);
     return window;
 }
 
@@ -227,7 +216,9 @@ void saveMainWindow(WMain& window)
     const QString themeIni = window.ThemeINI();
 
     writeSetting(Setting::SelectedTab, QString::number(c.tabTab->currentIndex()), iniFile);
-    window.controlBinding().save(iniFile, themeIni);
+    ControlValues values;
+    window.controlBinding().read(values);
+    storeAtShutDown(values, iniFile, themeIni);
 
     const ScreenScale scale = screenScale();
     // The frame's top-left, as placeWindow restores it; for a maximised window, the place it

@@ -2,41 +2,19 @@
 
 #include "ThemeController.h"
 
-#include "mainwindow/ControlBinding.h"
-#include "settings/PendingSaves.h"
-#include "widgets/EditorText.h"
-
-#include "controls/SettingsKeys.h"
+#include "controls/ValueStore.h"
 #include "dialogs/Dialogs.h"
+#include "mainwindow/ControlBinding.h"
 #include "mainwindow/MainControls.h"
 #include "run/StatusText.h"
-#include "settings/IniFile.h"
-#include "text/LineEnds.h"
 #include "widgets/ItemTexts.h"
 
 #include <QComboBox>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QTextDocument>
 #include <utility>
-
-namespace {
-
-QString readValue(const ThemeKey& key, const QString& file)
-{
-    return INI::ReadIni(key.section, key.key, key.fallback, file);
-}
-
-// Templates are read whole: a template longer than one profile read must never come back cut.
-QString readTemplate(const ThemeKey& key, const QString& file)
-{
-    return LineEnds::fromStored(INI::ReadIniWhole(key.section, key.key, key.fallback, file), u"\n");
-}
-
-} // namespace
 
 ThemeController::ThemeController(MainControls& c, const ControlBinding& binding, ProgramFolder folder,
                                  StatusLine status, QWidget* window)
@@ -45,20 +23,15 @@ ThemeController::ThemeController(MainControls& c, const ControlBinding& binding,
 {
     connect(c.cboTheme, &QComboBox::currentIndexChanged, this, &ThemeController::cboThemeClick);
     connect(c.cmdThemeNew, &QPushButton::clicked, this, &ThemeController::cmdThemeNewClick);
-    connect(c.txtHeader, &QPlainTextEdit::textChanged, this,
-            [this] { saveTemplate(m_c.txtHeader, ThemeKeys::Header); });
-    connect(c.txtBody, &QPlainTextEdit::textChanged, this,
-            [this] { saveTemplate(m_c.txtBody, ThemeKeys::Body); });
-    connect(c.txtFooter, &QPlainTextEdit::textChanged, this,
-            [this] { saveTemplate(m_c.txtFooter, ThemeKeys::Footer); });
-    connect(c.cboConvertCase, &QComboBox::currentIndexChanged, this, &ThemeController::cboConvertCaseClick);
     for (const ControlRow& row : controlTable()) {
         if (row.store != ControlStore::WithTheme)
             continue;
         m_binding.onChange(row, this, [this, &row] {
-            if (!m_loading)
-                autoSave(QString::fromLatin1(row.section), QString::fromLatin1(row.key),
-                         m_binding.storedText(row));
+            if (m_loading)
+                return;
+            m_binding.read(row, m_edited);
+            autoSave(QString::fromLatin1(row.section), QString::fromLatin1(row.key),
+                     storedTextOf(row, m_edited));
         });
     }
 }
@@ -76,10 +49,8 @@ void ThemeController::LoadThemes()
         c.cboTheme->addItems(names);
         c.cboTheme->setCurrentIndex(-1);
     }
-    const int index = ThemeFile::selectedThemeIndex(
-        INI::ReadIni(settingSection(Setting::SelectedTheme), settingName(Setting::SelectedTheme),
-                     settingDefault(Setting::SelectedTheme), m_folder.iniFile()),
-        c.cboTheme->count());
+    const int index = ThemeFile::selectedThemeIndex(readSetting(Setting::SelectedTheme, m_folder.iniFile()),
+                                                    c.cboTheme->count());
     selectTheme(index);
 }
 
@@ -116,26 +87,21 @@ void ThemeController::cboThemeClick()
     // Loading is not an edit: the controls' change events save nothing while it runs, so the
     // theme file stays byte for byte as it was (its line ends, its encoding, its missing keys).
     const QScopedValueRollback loading(m_loading, true);
-    c.txtHeader->setPlainText(readTemplate(ThemeKeys::Header, file));
-    c.txtBody->setPlainText(readTemplate(ThemeKeys::Body, file));
-    c.txtFooter->setPlainText(readTemplate(ThemeKeys::Footer, file));
-    c.cboConvertCase->setCurrentIndex(ThemeFile::convertCaseIndex(readValue(ThemeKeys::ConvertCase, file)));
-    m_binding.fill(ControlStore::WithTheme, file);
-
-    const ThemeFile::StoredPairs pairs = ThemeFile::readStoredPairs(file);
+    ControlValues values;
+    loadThemeValues(file, values, ThemeParts::KeptWithTheme);
+    m_binding.show(values, ControlStore::WithTheme);
     {
         const QSignalBlocker find(c.lvwFind);
         const QSignalBlocker replace(c.lvwReplace);
         c.lvwFind->clear();
         c.lvwReplace->clear();
-        c.lvwFind->addItems(pairs.findTexts);
-        c.lvwReplace->addItems(pairs.replaceTexts);
+        c.lvwFind->addItems(values.findTexts);
+        c.lvwReplace->addItems(values.replaceTexts);
     }
 
     // Without a Settings folder the position is not remembered; the user can do nothing about
     // it here, and the theme itself is loaded.
-    PendingSaves::writeIni(settingSection(Setting::SelectedTheme), settingName(Setting::SelectedTheme),
-                           QString::number(index), m_folder.iniFile());
+    storeSetting(Setting::SelectedTheme, QString::number(index), m_folder.iniFile());
 }
 
 void ThemeController::cmdThemeNewClick()
@@ -153,7 +119,7 @@ void ThemeController::cmdThemeNewClick()
 
     const QString path = m_folder.themeFile(title);
     QString error;
-    if (!INI::WriteIni(ThemeKeys::Header.section, ThemeKeys::Header.key, QString(), path, &error)) {
+    if (!createThemeFile(path, &error)) {
         m_status(QStringLiteral("New theme ") + forStatus(title) + QStringLiteral(" could not be created (") +
                  forStatus(error) + QStringLiteral(")."));
         return;
@@ -172,7 +138,7 @@ ThemeController::WriteResult ThemeController::writeToTheme(const QString& sectio
     const QString file = m_themeIni;
     if (file.isEmpty())
         return WriteResult::NoTheme;
-    if (!PendingSaves::writeIni(section, key, value, file, error))
+    if (!storeThemeValue(section, key, value, file, error))
         return WriteResult::Failed;
     m_failureShown = false;
     return WriteResult::Written;
@@ -182,22 +148,6 @@ QString ThemeController::saveFailureText(const QString& reason) const
 {
     return QStringLiteral("Changes could not be saved to ") + forStatus(m_themeIni) + QStringLiteral(" (") +
            forStatus(reason) + QStringLiteral(").");
-}
-
-QString ThemeController::storedTemplateText(const QPlainTextEdit* editor)
-{
-    return LineEnds::toStored(editorTextWithCrLf(editor));
-}
-
-void ThemeController::saveTemplate(const QPlainTextEdit* editor, const ThemeKey& key)
-{
-    autoSave(key.section, key.key, storedTemplateText(editor));
-}
-
-void ThemeController::cboConvertCaseClick(int index)
-{
-    if (index >= 0)
-        autoSave(ThemeKeys::ConvertCase.section, ThemeKeys::ConvertCase.key, QString::number(index));
 }
 
 void ThemeController::autoSave(const QString& section, const QString& key, const QString& value)

@@ -1,7 +1,9 @@
 #pragma once
-// The themes of the main window: the theme list, loading a theme into the editors, creating a
-// theme, and saving every change of a template or of the case style into the current theme.
+// The themes of the main window: the theme list, showing a theme's values as the controls'
+// loader gives them, creating a theme, and saving every change of a control kept with the theme
+// (its templates, case style and options) into the current theme.
 
+#include "controls/ControlValues.h"
 #include "run/StatusText.h"
 #include "settings/ProgramFolder.h"
 #include "settings/ThemeFile.h"
@@ -10,7 +12,6 @@
 #include <QString>
 
 class ControlBinding;
-class QPlainTextEdit;
 class QWidget;
 struct MainControls;
 
@@ -39,16 +40,11 @@ public:
     // The status line for a failed write into the current theme file.
     QString saveFailureText(const QString& reason) const;
 
-    // The text of a template editor as it is stored, line breaks as "¬".
-    static QString storedTemplateText(const QPlainTextEdit* editor);
-
 private:
     void cboThemeClick();
     void cmdThemeNewClick();
     void selectTheme(int index);
     void setThemeFile(const QString& path);
-    void saveTemplate(const QPlainTextEdit* editor, const ThemeKey& key);
-    void cboConvertCaseClick(int index);
     void autoSave(const QString& section, const QString& key, const QString& value);
 
     MainControls& m_c;
@@ -62,4 +58,5 @@ private:
     // While a theme is being loaded, its controls are set, not changed by the user: nothing is
     // saved into the theme file.
     bool m_loading = false;
+    ControlValues m_edited; // the control that changed, read to be stored
 };

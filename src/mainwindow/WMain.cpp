@@ -2,6 +2,7 @@
 
 #include "WMain.h"
 
+#include "controls/ThemeKeys.h"
 #include "dialogs/Dialogs.h"
 #include "mainwindow/DirectoryListEditor.h"
 #include "mainwindow/FindReplaceEditor.h"
@@ -229,22 +230,30 @@ QString WMain::storedFooter()
 
 bool WMain::insertHeader()
 {
-    return m_binding.readFlag(&ControlValues::insertHeader);
+    return readCheck(&ControlValues::insertHeader);
 }
 
 bool WMain::insertFooter()
 {
-    return m_binding.readFlag(&ControlValues::insertFooter);
+    return readCheck(&ControlValues::insertFooter);
 }
 
 bool WMain::progressStatus()
 {
-    return m_binding.readFlag(&ControlValues::progressStatus);
+    return readCheck(&ControlValues::progressStatus);
 }
 
 bool WMain::viewCreatedList()
 {
-    return m_binding.readFlag(&ControlValues::viewList);
+    return readCheck(&ControlValues::viewList);
+}
+
+bool WMain::readCheck(CheckState ControlValues::*field)
+{
+    for (const ControlRow& row : controlTable())
+        if (row.check == field)
+            m_binding.read(row, m_values);
+    return (m_values.*field).on();
 }
 
 ListingOptions WMain::listingOptions()

@@ -75,6 +75,8 @@ protected:
 
 private:
     void cmdDoListClick();
+    // The one check box that fills field, read now.
+    bool readCheck(CheckState ControlValues::*field);
 
     // RunHost
     void status(const QString& text) override { Status(text); }

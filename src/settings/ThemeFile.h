@@ -16,17 +16,9 @@ struct ThemeKey {
     QLatin1StringView fallback;
 };
 
-// The keys of a theme file that hold its templates, its case style and its pairs. (The seven
-// options a theme keeps for the main window are in controls/SettingsKeys.h.)
+// The keys of a theme file that hold its find-and-replace pairs, as the pairs' format needs them.
+// (The templates and the options a theme keeps are in controls/ThemeKeys.h.)
 namespace ThemeKeys {
-inline constexpr ThemeKey Header{QLatin1StringView("Header"), QLatin1StringView("Header"),
-                                 QLatin1StringView("")};
-inline constexpr ThemeKey Body{QLatin1StringView("Body"), QLatin1StringView("Body Main"),
-                               QLatin1StringView("")};
-inline constexpr ThemeKey Footer{QLatin1StringView("Footer"), QLatin1StringView("Footer"),
-                                 QLatin1StringView("")};
-inline constexpr ThemeKey ConvertCase{QLatin1StringView("Options"), QLatin1StringView("Convert Case"),
-                                      QLatin1StringView("0")};
 inline constexpr ThemeKey FindReplaceTotal{QLatin1StringView("Find And Replace"),
                                            QLatin1StringView("Total Find & Replace"), QLatin1StringView("0")};
 // Pair n is stored under this prefix followed by n (1, 2, ...), in the section above.

@@ -30,16 +30,24 @@ bool isPictureKind(const QString& extension)
     return false;
 }
 
-void applyCaseStyle(QString& name, const QString& style)
+void applyCaseStyle(QString& name, CaseStyle style)
 {
-    if (style == QLatin1String("lower case"))
+    switch (style) {
+    case CaseStyle::NoChange:
+        break;
+    case CaseStyle::Lower:
         name = name.toLower();
-    else if (style == QLatin1String("UPPER CASE"))
+        break;
+    case CaseStyle::Upper:
         name = name.toUpper();
-    else if (style == QLatin1String("Initial Caps"))
+        break;
+    case CaseStyle::InitialCaps:
         InitialCaps(name);
-    else if (style == QLatin1String("aLtErNaTe cApS"))
+        break;
+    case CaseStyle::AlternateCaps:
         AlternateCaps(name);
+        break;
+    }
 }
 
 } // namespace
@@ -403,7 +411,7 @@ void TagExpander::applyFindReplacePairs(Expansion& e, const QString& templateTex
         const QString& find = options.findTexts[i];
         replaceTag(text, find, i < options.replaceTexts.size() ? options.replaceTexts[i] : QString());
     }
-    e.work = WorkingText(std::move(text), escapingNamed(options.escapeValues));
+    e.work = WorkingText(std::move(text), options.escapeValues);
 }
 
 void TagExpander::renameFile(Expansion& e)
@@ -423,7 +431,7 @@ void TagExpander::renameFile(Expansion& e)
     if (options.convert20ToSpace)
         replaceTag(name, u"%20", u" ");
     if (options.forceFilenameWidths) {
-        if (const auto width = widthNumber(options.filenameWidth))
+        if (const auto width = options.filenameWidth.width())
             name = PadText(name, *width);
         else
             ++e.errors;
@@ -438,7 +446,7 @@ void TagExpander::expandNameAndPlace(Expansion& e)
     if (work.contains(u"%filenumber"))
         work.replace(u"%filenumber", m_fileNumberFormat.get(options.fileNumberFormat).number(e.fileNumber));
     if (options.forceDirectoryWidth) {
-        if (const auto width = widthNumber(options.directoryWidth))
+        if (const auto width = options.directoryWidth.width())
             work.replace(u"%directory", PadText(e.currentDirectory, *width));
         else
             ++e.errors;
@@ -457,7 +465,7 @@ void TagExpander::expandFileSizes(Expansion& e)
     const qint64 length = measured ? *e.file->length : 0;
     std::optional<int> sizeWidth;
     if (options.forceFilesizeWidths)
-        sizeWidth = widthNumber(options.filesizeWidth);
+        sizeWidth = options.filesizeWidth.width();
     struct SizeTag {
         const char16_t* tag;
         double divisor;
@@ -532,7 +540,7 @@ void TagExpander::expandRunningTotals(Expansion& e)
 {
     // The running totals, always padded, always in their fixed format; each counts its own
     // failure of the width, whether its tag is used or not.
-    const std::optional<int> totalWidth = widthNumber(e.options.filesizeTotalWidth);
+    const std::optional<int> totalWidth = e.options.filesizeTotalWidth.width();
     double total = e.totalSize;
     for (const char16_t* tag :
          {u"%filesizeTotalB", u"%filesizeTotalKB", u"%filesizeTotalMB", u"%filesizeTotalGB"}) {
@@ -560,7 +568,7 @@ void TagExpander::expandClockAndTheme(Expansion& e)
                          m_timeFormat.get(options.timeFormat).dateTime(QDate(1899, 12, 30), now.time()));
     }
     if (options.forceThemeWidth) {
-        if (const auto width = widthNumber(options.themeWidth))
+        if (const auto width = options.themeWidth.width())
             work.replace(u"%currenttheme", PadText(options.themeName, *width));
         else
             ++e.errors;

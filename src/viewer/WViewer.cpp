@@ -6,7 +6,7 @@
 #include "widgets/EditorText.h"
 #include "widgets/TaskBar.h"
 
-#include "controls/SettingsKeys.h"
+#include "controls/ValueStore.h"
 #include "dialogs/Dialogs.h"
 #include "files/AtomicFile.h"
 #include "files/TextFile.h"
@@ -185,8 +185,7 @@ void WViewer::writePosition() const
     const double dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
     auto write = [this](Setting id, int pixels, double dpi) {
         // A failed write is not reported: the window is closing and the Settings folder may be missing.
-        INI::WriteIni(settingSection(id), settingName(id), twipsText(float(pixels * kTwipsPerInch / dpi)),
-                      m_iniFile);
+        storeSetting(id, twipsText(float(pixels * kTwipsPerInch / dpi)), m_iniFile, nullptr, WhenFailed::Report);
     };
     write(Setting::ViewerX, frame.x(), dpiX);
     write(Setting::ViewerY, frame.y(), dpiY);

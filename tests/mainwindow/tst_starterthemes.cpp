@@ -141,7 +141,9 @@ QStringList TestStarterThemes::runTheme(const QString& theme, bool withHostile)
     if (c().cboTheme->currentText() != theme)
         return {"theme not found"};
     // The theme's stored options, as start-up reads them.
-    m_window->controlBinding().fill(ControlStore::ThemeFile, m_window->ThemeINI());
+    ControlValues stored;
+    loadThemeValues(m_window->ThemeINI(), stored, ThemeParts::StartUpOptions);
+    m_window->controlBinding().show(stored, ControlStore::ThemeFile);
     c().chkViewList->setChecked(false);
     c().lvwDirectories->clear();
     c().lvwDirectories->addItem(m_music);

@@ -267,7 +267,7 @@ void TestStartup::everyStoredControlAsTheCommandLineReadsIt_data()
         } else if (row.kind == ControlKind::DropDownList) {
             stored = "2"; // the position of the entry
             shown = row.choices().value(2);
-        } else if (row.kind == ControlKind::TextBox) {
+        } else if (row.kind != ControlKind::NumberBox) {
             shown = stored;
         }
         QTest::newRow(row.name) << QString::fromLatin1(row.name) << stored << shown;
@@ -291,9 +291,15 @@ void TestStartup::everyStoredControlAsTheCommandLineReadsIt()
     ControlValues loaded;
     QString error;
     QVERIFY(loadControlValues(ProgramFolder(m_folder->path()), QString(), loaded, &error));
-    if (row.flag) {
-        QCOMPARE(shownValues.*row.flag, loaded.*row.flag);
-        QCOMPARE(loaded.*row.flag, stored == "1");
+    if (row.check) {
+        QCOMPARE(shownValues.*row.check, loaded.*row.check);
+        QCOMPARE((loaded.*row.check).on(), stored == "1");
+    } else if (row.width) {
+        QCOMPARE((shownValues.*row.width).text(), (loaded.*row.width).text());
+        QCOMPARE((loaded.*row.width).text(), shown);
+    } else if (row.index) {
+        QCOMPARE(row.index(shownValues), row.index(loaded));
+        QCOMPARE(row.choices().value(row.index(loaded)), shown);
     } else if (row.text) {
         QCOMPARE(shownValues.*row.text, loaded.*row.text);
         QCOMPARE(loaded.*row.text, shown);

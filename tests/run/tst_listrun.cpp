@@ -8,6 +8,7 @@
 #include "fileinfo/AudioFacts.h"
 
 #include "controls/ControlValues.h"
+#include "controls/ThemeKeys.h"
 #include "files/ReplacingFile.h"
 #include "files/TemporaryFiles.h"
 #include "settings/IniFile.h"
@@ -156,7 +157,7 @@ void TestListRun::init()
     m_host.theme = m_folder->filePath("Themes/Plain.txt");
     QVERIFY(INI::WriteIni("Header", "Header", "Files:¬-----", m_host.theme));
     QVERIFY(INI::WriteIni("Footer", "Footer", "%filenumber files, %filesizeTotalB bytes", m_host.theme));
-    m_host.options.filesizeTotalWidth = "0";
+    m_host.options.filesizeTotalWidth = WidthValue("0");
     m_host.output = m_folder->filePath("list.txt");
 }
 
@@ -672,7 +673,7 @@ void TestListRun::separatorBetweenBodyBlocks()
     m_host.directories = {folder};
     m_host.body = "  {\"name\": \"%filename\", \"path\": \"%fullpath\", \"size\": %filebytes, "
                   "\"modified\": \"%filemodified\"}";
-    m_host.options.escapeValues = "JSON";
+    m_host.options.escapeValues = Escaping::Json;
     m_host.options.separator = ",¬";
     ListRun run(m_host, m_info);
     run.run();

@@ -263,7 +263,7 @@ void TestMalformed::megabyteTemplate()
     ExpansionOptions options = designedControlValues();
     options.totalDirs = 3;
     options.themeName = "Plain";
-    options.filesizeTotalWidth = "32";
+    options.filesizeTotalWidth = WidthValue("32");
     ExpansionFile file{"song.txt", "/nonexistent/song.txt", 1536};
     QString sFile = file.name;
     qint32 errors = 0;

@@ -314,7 +314,7 @@ void TestDataTags::hostileNamesReadBack()
     QFETCH(QString, name);
     const Escaping how = Escaping(escaping);
     ExpansionOptions options = designed();
-    options.escapeValues = escapingNames()[int(how)];
+    options.escapeValues = how;
     const ExpansionFile file = listedFile(name);
     const QString expectedName = representable(name, how);
     const QString expectedPath = representable(QString::fromUtf8(file.nativePath), how);
@@ -367,11 +367,11 @@ void TestDataTags::escapingComesAfterTransformsAndWidths()
     // The name is transformed and cut first, the pairs act on the template, and only the value
     // that goes in is escaped: the cut never falls inside an escape.
     ExpansionOptions options = designed();
-    options.escapeValues = "HTML/XML";
-    options.convertCase = "UPPER CASE";
+    options.escapeValues = Escaping::Xml;
+    options.convertCase = CaseStyle::Upper;
     options.convertUnderscoresToSpaces = true;
     options.forceFilenameWidths = true;
-    options.filenameWidth = "7";
+    options.filenameWidth = WidthValue("7");
     options.findTexts = {"[name]"};
     options.replaceTexts = {"<n a=\"%filename\">%filename</n>"};
     ExpansionFile file = listedFile("r&b_<x>_tail.txt");
@@ -382,7 +382,7 @@ void TestDataTags::escapingComesAfterTransformsAndWidths()
     file = listedFile("a%filebytes&.txt");
     QCOMPARE(expand("%filename", &file, designed()).text, QString("a1536&.txt"));
     options = designed();
-    options.escapeValues = "JSON";
+    options.escapeValues = Escaping::Json;
     QCOMPARE(expand("%filename", &file, options).text, QString("a%filebytes&.txt"));
 }
 
