@@ -20,9 +20,8 @@
 
 namespace {
 
-const QString kCaseStyles[] = {QStringLiteral("<No change>"), QStringLiteral("lower case"),
-                               QStringLiteral("UPPER CASE"), QStringLiteral("Initial Caps"),
-                               QStringLiteral("aLtErNaTe cApS")};
+constexpr CaseStyle kCaseStyles[] = {CaseStyle::NoChange, CaseStyle::Lower, CaseStyle::Upper,
+                                     CaseStyle::InitialCaps, CaseStyle::AlternateCaps};
 
 QString text(const std::string& bytes)
 {
@@ -64,17 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The numbers come from the end of the input, the texts from its start, the template last.
     const uint16_t flags = in.ConsumeIntegral<uint16_t>();
     const bool noFile = flags & 1;
-    const bool createFile = flags & (1 << 8);
+    const bool createFile = bool(flags & (1 << 8));
     ExpansionOptions options = designedControlValues();
     options.convertCase = kCaseStyles[in.ConsumeIntegralInRange<size_t>(0, std::size(kCaseStyles) - 1)];
-    options.escapeValues = escapingNames().value(in.ConsumeIntegralInRange<int>(0, 3));
-    options.stripFileExtensions = flags & (1 << 1);
-    options.convertUnderscoresToSpaces = flags & (1 << 2);
-    options.convert20ToSpace = flags & (1 << 3);
-    options.forceFilenameWidths = flags & (1 << 4);
-    options.forceFilesizeWidths = flags & (1 << 5);
-    options.forceDirectoryWidth = flags & (1 << 6);
-    options.forceThemeWidth = flags & (1 << 7);
+    options.escapeValues = Escaping(in.ConsumeIntegralInRange<int>(0, 3));
+    options.stripFileExtensions = bool(flags & (1 << 1));
+    options.convertUnderscoresToSpaces = bool(flags & (1 << 2));
+    options.convert20ToSpace = bool(flags & (1 << 3));
+    options.forceFilenameWidths = bool(flags & (1 << 4));
+    options.forceFilesizeWidths = bool(flags & (1 << 5));
+    options.forceDirectoryWidth = bool(flags & (1 << 6));
+    options.forceThemeWidth = bool(flags & (1 << 7));
     options.totalDirs = in.ConsumeIntegral<int32_t>();
     const int pairs = in.ConsumeIntegralInRange(0, 2);
     const qint32 fileNumber = in.ConsumeIntegral<int32_t>();

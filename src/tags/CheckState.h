@@ -13,8 +13,7 @@ public:
     // A plain on or off, as a test or a computed default sets it.
     constexpr CheckState(bool on) : m_state(on ? Checked : Unchecked) {}
     // No other number is a check state by accident.
-    template <typename T>
-    CheckState(T) = delete;
+    template <typename T> CheckState(T) = delete;
 
     constexpr State state() const { return m_state; }
     constexpr bool on() const { return m_state == Checked; }
