@@ -438,9 +438,9 @@ void TestDataTags::relativeUrlFromTheNameBytes()
     ExpansionFile file = listedFile(QString::fromUtf8(relative));
     file.nativePath = kHostileDirectory.toUtf8() + relative;
     // The value needs no escaping, so every escaping writes it alike.
-    for (const QString& escaping : escapingNames()) {
+    for (qsizetype escaping = 0; escaping < escapingNames().size(); ++escaping) {
         ExpansionOptions options = designed();
-        options.escapeValues = escaping;
+        options.escapeValues = Escaping(escaping);
         QCOMPARE(expand("%relativeurl", &file, options).text, url);
     }
     QCOMPARE(expand("%relativeurl", nullptr, designed()).text, QString("%relativeurl"));
