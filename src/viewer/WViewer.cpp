@@ -185,7 +185,8 @@ void WViewer::writePosition() const
     const double dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
     auto write = [this](Setting id, int pixels, double dpi) {
         // A failed write is not reported: the window is closing and the Settings folder may be missing.
-        storeSetting(id, twipsText(float(pixels * kTwipsPerInch / dpi)), m_iniFile, nullptr, WhenFailed::Report);
+        storeSetting(id, twipsText(float(pixels * kTwipsPerInch / dpi)), m_iniFile, nullptr,
+                     WhenFailed::Report);
     };
     write(Setting::ViewerX, frame.x(), dpiX);
     write(Setting::ViewerY, frame.y(), dpiY);
