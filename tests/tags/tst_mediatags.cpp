@@ -175,7 +175,7 @@ void TestMediaTags::hostileValuesReadBack()
                                   representableText(facts->composer, how == Escaping::Xml)};
 
     ExpansionOptions options = designedControlValues();
-    options.escapeValues = escapingNames()[int(how)];
+    options.escapeValues = how;
     QStringList read;
     if (how == Escaping::Csv) {
         const Expansion result =
