@@ -137,7 +137,9 @@ QString formatName(TagLib::File* file)
     if (auto* mpeg = dynamic_cast<MPEG::File*>(file)) {
         const MPEG::Properties* properties = mpeg->audioProperties();
         const int layer = properties ? properties->layer() : 3;
-        return layer == 1 ? QStringLiteral("MP1") : layer == 2 ? QStringLiteral("MP2") : QStringLiteral("MP3");
+        return layer == 1   ? QStringLiteral("MP1")
+               : layer == 2 ? QStringLiteral("MP2")
+                            : QStringLiteral("MP3");
     }
     if (auto* mp4 = dynamic_cast<MP4::File*>(file)) {
         const MP4::Properties* properties = mp4->audioProperties();

@@ -52,7 +52,8 @@ struct MediaReadAhead::State {
     {
         std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [&] { return stopping || nextToRead >= count || nextToRead < inUse + kFilesAhead; });
+            changed.wait(lock,
+                         [&] { return stopping || nextToRead >= count || nextToRead < inUse + kFilesAhead; });
             if (stopping || nextToRead >= count)
                 return;
             const qsizetype i = nextToRead++;
@@ -68,8 +69,8 @@ struct MediaReadAhead::State {
     }
 };
 
-MediaReadAhead::MediaReadAhead(qsizetype count, std::function<QByteArrayView(qsizetype)> name, QByteArray folder,
-                               MediaNeeds needs)
+MediaReadAhead::MediaReadAhead(qsizetype count, std::function<QByteArrayView(qsizetype)> name,
+                               QByteArray folder, MediaNeeds needs)
     : m_state(std::make_unique<State>())
 {
     State& s = *m_state;

@@ -39,7 +39,8 @@ void TestWindowProcess::init()
     m_folder->write("Themes/Plain.txt", "[Header]\r\nHeader=Files\r\n");
     // The program finds its folder from where its binary lies.
     QVERIFY(QFile::copy(QUORVA_BINARY, m_folder->filePath("quorva")));
-    QFile::setPermissions(m_folder->filePath("quorva"), QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(m_folder->filePath("quorva"),
+                          QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
 }
 
 bool TestWindowProcess::startWindow(QProcess& window, const QStringList& args)

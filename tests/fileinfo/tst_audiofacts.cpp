@@ -37,18 +37,29 @@ void TestAudioFacts::everyFormat_data()
     QTest::addColumn<int>("sampleRate");
     QTest::addColumn<int>("channels");
 
-    QTest::newRow("MP3, ID3v2.4") << "silence.mp3" << "MP3" << true << 44100 << 2;
-    QTest::newRow("FLAC") << "silence.flac" << "FLAC" << true << 44100 << 2;
-    QTest::newRow("Ogg Vorbis") << "silence.ogg" << "Vorbis" << true << 44100 << 2;
-    QTest::newRow("Opus") << "silence.opus" << "Opus" << true << 48000 << 2;
-    QTest::newRow("Speex") << "silence.spx" << "Speex" << true << 16000 << 1;
-    QTest::newRow("M4A") << "silence.m4a" << "AAC" << true << 44100 << 2;
-    QTest::newRow("WMA") << "silence.wma" << "WMA" << true << 22050 << 1;
-    QTest::newRow("WAV, INFO chunk") << "silence.wav" << "WAV" << true << 8000 << 1;
-    QTest::newRow("AIFF, ID3v2 chunk") << "silence.aiff" << "AIFF" << true << 8000 << 1;
-    QTest::newRow("WavPack") << "silence.wv" << "WavPack" << true << 8000 << 1;
+    QTest::newRow("MP3, ID3v2.4") << "silence.mp3"
+                                  << "MP3" << true << 44100 << 2;
+    QTest::newRow("FLAC") << "silence.flac"
+                          << "FLAC" << true << 44100 << 2;
+    QTest::newRow("Ogg Vorbis") << "silence.ogg"
+                                << "Vorbis" << true << 44100 << 2;
+    QTest::newRow("Opus") << "silence.opus"
+                          << "Opus" << true << 48000 << 2;
+    QTest::newRow("Speex") << "silence.spx"
+                           << "Speex" << true << 16000 << 1;
+    QTest::newRow("M4A") << "silence.m4a"
+                         << "AAC" << true << 44100 << 2;
+    QTest::newRow("WMA") << "silence.wma"
+                         << "WMA" << true << 22050 << 1;
+    QTest::newRow("WAV, INFO chunk") << "silence.wav"
+                                     << "WAV" << true << 8000 << 1;
+    QTest::newRow("AIFF, ID3v2 chunk") << "silence.aiff"
+                                       << "AIFF" << true << 8000 << 1;
+    QTest::newRow("WavPack") << "silence.wv"
+                             << "WavPack" << true << 8000 << 1;
     // The tag that ffmpeg writes into TrueAudio files (APE) is not one TagLib reads there.
-    QTest::newRow("TrueAudio") << "silence.tta" << "TrueAudio" << false << 8000 << 1;
+    QTest::newRow("TrueAudio") << "silence.tta"
+                               << "TrueAudio" << false << 8000 << 1;
 }
 
 void TestAudioFacts::everyFormat()
@@ -84,8 +95,8 @@ void TestAudioFacts::richTags()
     QFETCH(QString, file);
     const std::optional<AudioFacts> facts = readAudioFacts(fixture(file));
     QVERIFY(facts);
-    const QStringList values = {facts->album, facts->albumArtist, facts->year, facts->track, facts->disc,
-                                facts->genre, facts->comment, facts->composer};
+    const QStringList values = {facts->album, facts->albumArtist, facts->year,    facts->track,
+                                facts->disc,  facts->genre,       facts->comment, facts->composer};
     QCOMPARE(values, (QStringList{"Rests", "Various Quiet", "2024", "3", "1", "Ambient", "nothing to hear",
                                   "J. Cage"}));
 }
@@ -102,7 +113,8 @@ void TestAudioFacts::damagedFiles_data()
     QTest::newRow("text named FLAC") << "notes.flac" << QByteArray("just some text\n") << false;
     QTest::newRow("FLAC cut after its marker") << "cut.flac" << flac.left(6) << false;
     QTest::newRow("FLAC cut in the middle") << "half.flac" << flac.left(flac.size() / 2) << true;
-    QTest::newRow("ID3v2 header claiming 256 MB") << "huge.mp3" << QByteArray("ID3\x04\x00\x00\x7f\x7f\x7f\x7f", 10) + QByteArray(100, 'x') << false;
+    QTest::newRow("ID3v2 header claiming 256 MB")
+        << "huge.mp3" << QByteArray("ID3\x04\x00\x00\x7f\x7f\x7f\x7f", 10) + QByteArray(100, 'x') << false;
     QTest::newRow("MP3 cut inside its tag") << "cut.mp3" << mp3.left(40) << true;
     QTest::newRow("zeros named MP3") << "zeros.mp3" << QByteArray(64 * 1024, '\0') << false;
 }
@@ -116,7 +128,8 @@ void TestAudioFacts::damagedFiles()
     TestFolder folder(false);
     const QString path = folder.write(name, bytes);
     const std::optional<AudioFacts> facts = readAudioFacts(path.toUtf8());
-    const std::optional<AudioFacts> inMemory = audioFactsFromBytes(bytes, QStringView(name).sliced(name.lastIndexOf('.') + 1));
+    const std::optional<AudioFacts> inMemory =
+        audioFactsFromBytes(bytes, QStringView(name).sliced(name.lastIndexOf('.') + 1));
     QCOMPARE(bool(facts), bool(inMemory));
     if (!tagsMaySurvive && facts)
         QVERIFY(facts->title.isEmpty() && facts->artist.isEmpty());
@@ -144,8 +157,8 @@ void TestAudioFacts::playingTime()
 
 void TestAudioFacts::kindsByExtension()
 {
-    for (const char* kind : {"mp3", "MP3", "flac", "ogg", "opus", "spx", "m4a", "wma", "wav", "aiff", "ape",
-                             "wv", "mpc", "tta"})
+    for (const char* kind :
+         {"mp3", "MP3", "flac", "ogg", "opus", "spx", "m4a", "wma", "wav", "aiff", "ape", "wv", "mpc", "tta"})
         QVERIFY2(isAudioKind(QString(kind)), kind);
     for (const char* kind : {"", "txt", "jpg", "mp3x"})
         QVERIFY2(!isAudioKind(QString(kind)), kind);

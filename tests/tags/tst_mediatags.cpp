@@ -105,8 +105,8 @@ void TestMediaTags::everyAudioTag_data()
         << "[][][][0:00]";
     const QByteArray flac = readWholeFile(fixture("silence.flac"));
     QTest::newRow("damaged audio: empty values")
-        << "[%audio_artist][%audio_seconds]" << m_folder.write("damaged.flac", flac.left(4) + QByteArray(300, '\x7f'))
-        << "[][]";
+        << "[%audio_artist][%audio_seconds]"
+        << m_folder.write("damaged.flac", flac.left(4) + QByteArray(300, '\x7f')) << "[][]";
     QTest::newRow("no file: the file's tags stay, the total is replaced")
         << "%audio_title %audio_lengthTotal" << QString() << "%audio_title 0:00";
 }
@@ -185,9 +185,10 @@ void TestMediaTags::hostileValuesReadBack()
         QCOMPARE(records->size(), 1);
         read = records->first();
     } else if (how == Escaping::Xml) {
-        const Expansion result = expand("<?xml version=\"1.0\"?><t title=\"%audio_title\"><a>%audio_artist</a>"
-                                        "<b>%audio_album</b><c>%audio_composer</c></t>",
-                                        path, options);
+        const Expansion result =
+            expand("<?xml version=\"1.0\"?><t title=\"%audio_title\"><a>%audio_artist</a>"
+                   "<b>%audio_album</b><c>%audio_composer</c></t>",
+                   path, options);
         QXmlStreamReader xml(result.text);
         while (!xml.atEnd()) {
             xml.readNext();
