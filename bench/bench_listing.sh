@@ -36,28 +36,8 @@ cleanup() {
 trap cleanup EXIT
 fd_program="$(command -v fdfind || command -v fd || true)"
 
-# make_folder NAME FILES: one folder of empty files.
-make_folder() {
-    local dir="$fixtures/$1" count=$(($2 / scale))
-    [[ -e "$dir.complete" ]] && return
-    echo "making $count empty files in one folder..."
-    mkdir -p "$dir"
-    (cd "$dir" && seq -f "file_%08g.txt" 1 "$count" | xargs touch) && touch "$dir.complete"
-}
-
-# make_tree NAME FOLDERS FILES-PER-FOLDER: folders of files, 50 below each of the top folders.
-make_tree() {
-    local dir="$fixtures/$1" folders=$(($2 / scale)) per="$3"
-    ((folders > 0)) || folders=1
-    [[ -e "$dir.complete" ]] && return
-    echo "making $folders folders of $per files each..."
-    mkdir -p "$dir"
-    (cd "$dir" &&
-        seq -f "%07g" 1 "$folders" | awk '{ printf "group_%04d/part_%s\n", int($1 / 50), $1 }' | xargs mkdir -p &&
-        find . -mindepth 2 -type d -print0 |
-        xargs -0 -P 8 -n 500 sh -c 'for d; do (cd "$d" && seq -f "item_%03g.dat" 1 '"$per"' | xargs touch); done' sh) &&
-        touch "$dir.complete"
-}
+# shellcheck source=bench/fixtures.sh
+source "$(dirname "$0")/fixtures.sh"
 
 # Prints "seconds peak-KiB" of one command, its output thrown away.
 measure() {
