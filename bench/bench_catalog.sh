@@ -44,13 +44,16 @@ measure() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rows_by_find() { find "$tree" -type f -printf '["%P","%s","%TY-%Tm-%TdT%TH:%TM:%.2TS%Tz"],\n' >"$work/find.txt"; }
-page() { "$program" --create-list --quiet --theme "HTML Catalog" --dir "$tree/" --output "$work/catalog.html"; }
 
 find "$tree" -type f >/dev/null # warm the directory cache
 : >"$work/rounds"
 for ((round = 1; round <= rounds; ++round)); do
     read -r t m < <(measure bash -c "$(declare -f rows_by_find); tree='$tree' work='$work' rows_by_find")
     echo "find $t $m" >>"$work/rounds"
+    # With TZ unset the C library looks at /etc/localtime again for every time find prints;
+    # "find-tz" is find with the zone named, which reads it once.
+    read -r t m < <(TZ=:/etc/localtime measure bash -c "$(declare -f rows_by_find); tree='$tree' work='$work' rows_by_find")
+    echo "find-tz $t $m" >>"$work/rounds"
     read -r t m < <(measure "$program" --create-list --quiet --theme "HTML Catalog" --dir "$tree/" \
         --output "$work/catalog.html")
     echo "quorva $t $m" >>"$work/rounds"
@@ -61,10 +64,11 @@ printf 'HTML Catalog of %d files in %d folders: page %.1f MB, %.1f bytes per fil
     "$(find "$tree" -mindepth 1 -type d | wc -l)" "$(echo "$bytes / 1000000" | bc -l)" \
     "$(echo "$bytes / $files" | bc -l)" "$rows"
 q="$(awk '$1 == "quorva" { print $2 }' "$work/rounds" | median)"
-for tool in find quorva; do
+for tool in find find-tz quorva; do
     t="$(awk -v x="$tool" '$1 == x { print $2 }' "$work/rounds" | median)"
     m="$(awk -v x="$tool" '$1 == x && $3 > m { m = $3 } END { print m + 0 }' "$work/rounds")"
     printf '  write %-7s %7.2f s  peak %5d MiB  quorva/%s %.2f\n' "$tool" "$t" $((m / 1024)) "$tool" \
         "$(echo "$q / ($t + 0.0001)" | bc -l)"
 done
-node "$(dirname "$0")/catalog_browser.mjs" "$work/catalog.html" "$rounds"
+# Where no browser starts (exit 77, said on the way) the figures above stand alone.
+node "$(dirname "$0")/catalog_browser.mjs" "$work/catalog.html" "$rounds" || [[ $? == 77 ]]

@@ -399,8 +399,8 @@ void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
     b.label(page, "labEscapeValues", "Escape values", {2010, 1095, 900, 285});
     QComboBox* escaping = b.dropDownList(page, "cboEscapeValues",
                                          "Make every value of a tag safe inside the quotes or markup of a "
-                                         "CSV, HTML/XML or JSON list",
-                                         {2940, 1080, 1080, 315});
+                                         "CSV, HTML/XML or JSON list, or of JSON inside a page",
+                                         {2940, 1080, 1200, 315});
     escaping->addItems(escapingNames());
 
     c.imgDimensions = b.place(new ImagePreview(page), {150, 1425, 3870, 2040}, Anchors::Grow);
