@@ -56,5 +56,6 @@ std::optional<QSizeF> emfSizeInPixels(QByteArrayView head, double dpiX, double d
     const qint64 height = std::llabs(qint64(at<qint32>(head, 36)) - at<qint32>(head, 28));
     if (width == 0 || height == 0)
         return std::nullopt;
-    return QSizeF(width * dpiX / kHundredthsOfMmPerInch, height * dpiY / kHundredthsOfMmPerInch);
+    return QSizeF(double(width) * dpiX / kHundredthsOfMmPerInch,
+                  double(height) * dpiY / kHundredthsOfMmPerInch);
 }

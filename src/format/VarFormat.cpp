@@ -437,8 +437,7 @@ QString withoutTimeZone(const QString& pattern)
 {
     QString out;
     bool quoted = false;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
+    for (const QChar c : pattern) {
         if (c == u'\'')
             quoted = !quoted;
         if (!quoted && c == u't') {

@@ -295,7 +295,7 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         kept.read.files = std::move(files);
         if (m_options.recurse && !m_levels.empty() && m_levels.back().pathLength == m_path.size())
             kept.read.folders = m_levels.back().folders;
-        const qint64 cost = qint64(kept.read.files.memoryBytes() + kept.read.folders.memoryBytes());
+        const qint64 cost = qint64(kept.read.files.memoryBytes()) + qint64(kept.read.folders.memoryBytes());
         if (cost <= *m_budget) {
             *m_budget -= cost;
             m_keep->folders.push_back(std::move(kept));

@@ -121,7 +121,7 @@ QStringView unquote(QStringView v)
 // Quoted when the reader would otherwise take blanks or a quote off its ends.
 QString encodeValue(const QString& value)
 {
-    const QString v = LineEnds::toStored(value);
+    QString v = LineEnds::toStored(value);
     if (!v.isEmpty() && (isBlank(v.front()) || isQuote(v.front()) || isBlank(v.back()) || isQuote(v.back())))
         return u'"' + v + u'"';
     return v;

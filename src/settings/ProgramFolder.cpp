@@ -58,7 +58,7 @@ ProgramFolder ProgramFolder::locate(const QString& binaryFolder, const QString& 
 
 QString ProgramFolder::userConfigHome()
 {
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (QDir::isAbsolutePath(xdg))
         return xdg;
     return QDir::homePath() + QLatin1String("/.config");
@@ -66,7 +66,7 @@ QString ProgramFolder::userConfigHome()
 
 ProgramFolder ProgramFolder::ofApplication()
 {
-    const ProgramFolder folder = locate(QCoreApplication::applicationDirPath(), userConfigHome());
+    ProgramFolder folder = locate(QCoreApplication::applicationDirPath(), userConfigHome());
     folder.copyStarterThemes();
     return folder;
 }
