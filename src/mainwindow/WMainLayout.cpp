@@ -60,7 +60,7 @@ public:
     // Design places of parent's children are taken relative to this design point.
     void setOrigin(QWidget* parent, QPoint origin) { m_origins.insert(parent, origin); }
     // A parent that is not placed here (a tab page) grows as source grows.
-    void growWith(QWidget* parent, QWidget* source) { m_growing.push_back({parent, source}); }
+    void growWith(QWidget* parent, QWidget* source) { m_growing.emplace_back(parent, source); }
 
     // Every control is placed through here; anchor says how it follows its parent's growth.
     template <class W> W* place(W* widget, QRect design, Anchor anchor = Anchors::Fixed)
