@@ -152,6 +152,8 @@ try {
     await search("alert(");
     const names = (await table()).map((r) => r[0]).sort();
     assert.deepEqual(names, [hostile.attribute, hostile.braces, hostile.scriptEnd, hostilePicture].sort());
+    await search("/");
+    assert.equal((await table()).length, 0, "no name holds a slash");
     await search("*.txt");
     assert.equal((await table()).length, 7, "a pattern matches whole names");
     assert.deepEqual(problems, []);
