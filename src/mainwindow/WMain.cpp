@@ -42,6 +42,8 @@ double screenDpi(bool horizontal)
 }
 
 constexpr int kFrameMilliseconds = 16;
+// While the count reads folders, the window answers its user this often.
+constexpr int kAnswerMilliseconds = 5;
 
 } // namespace
 
@@ -177,6 +179,18 @@ void WMain::closeEvent(QCloseEvent* event)
 void WMain::yieldToEvents()
 {
     QCoreApplication::processEvents();
+}
+
+bool WMain::stopRequested()
+{
+    // The count and the reading of folders ask this between small pieces of work: the window
+    // handles what the user does (Abort among it) at once, not after the count.
+    if (!m_lastAnswer.isValid() || m_lastAnswer.elapsed() >= kAnswerMilliseconds) {
+        QCoreApplication::processEvents();
+        m_lastAnswer.restart();
+    }
+    // An abort is seen by the run itself.
+    return false;
 }
 
 void WMain::runStateChanged(bool running)

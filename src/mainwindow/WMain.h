@@ -83,6 +83,7 @@ private:
     bool progressDue() override;
     void progress(const QString& text) override;
     void yieldToEvents() override;
+    bool stopRequested() override;
     void runStateChanged(bool running) override;
     void setCurrentDirectory(const QString& directory) override { m_tag = directory; }
     bool confirmDeletePartialList() override;
@@ -112,6 +113,7 @@ private:
     FileInfo m_fileInfo;
     ListRun m_run;
     QElapsedTimer m_lastPaint;
+    QElapsedTimer m_lastAnswer; // when the count last let the window answer its user
     QString m_pendingProgress;
     PageSwitch* m_pageSwitch = nullptr;
     ThemeController* m_themes = nullptr;

@@ -70,7 +70,9 @@ bool ListRun::isRunning() const
 
 bool ListRun::stopNow() const
 {
-    return (m_state && m_state->aborted) || m_host.stopRequested();
+    // The host is asked first: while it answers the window, the user may press Abort.
+    const bool hostStops = m_host.stopRequested();
+    return hostStops || (m_state && m_state->aborted);
 }
 
 qint32 ListRun::CountFiles()
@@ -122,10 +124,18 @@ void ListRun::run()
     m_state = state;
     FormatString statusNumber(kStatusNumberFormat);
 
+    // From the first moment the button aborts, the count included.
+    state->running = true;
+    m_host.runStateChanged(true);
     const qint32 total = CountFiles();
-    if (m_countStopped) {
-        m_kept.clear();
-        m_host.status(QStringLiteral("List creation aborted by user..."));
+    if (m_countStopped || state->aborted) {
+        // An abort during the count has said so already; nothing was written.
+        if (state->running) {
+            state->running = false;
+            m_kept.clear();
+            m_host.runStateChanged(false);
+            m_host.status(QStringLiteral("List creation aborted by user..."));
+        }
         return;
     }
     const QString totalText = statusNumber.number(total);
@@ -137,8 +147,6 @@ void ListRun::run()
     m_host.status(m_host.progressStatus()
                       ? QStringLiteral("Creating list from 0/") + totalText + QStringLiteral(" files...")
                       : QStringLiteral("Creating list from ") + totalText + QStringLiteral(" files..."));
-    state->running = true;
-    m_host.runStateChanged(true);
 
     // The pieces of the list are encoded into one buffer that goes to the file in large writes.
     class FileSink final : public ListTextSink {

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void abortThroughTheButton_data();
     void abortThroughTheButton();
     void abortDefaultKeepsThePreviousList();
+    void countAnswersTheWindowAndAborts();
     void bodyChangedDuringTheRun();
     void unwritableList();
     void previewShowsTheRunsPictures();
@@ -113,6 +114,42 @@ QString TestListCreation::clickAfterFiles(int files, const std::function<void()>
     QTest::mouseClick(m_window->controls().cmdDoList, Qt::LeftButton);
     timer->stop();
     return statusSeen;
+}
+
+void TestListCreation::countAnswersTheWindowAndAborts()
+{
+    // A walked tree of many folders: the count asks between folders whether to stop, and the
+    // window answers its user there.
+    MainControls& c = m_window->controls();
+    for (int folder = 0; folder < 40; ++folder)
+        for (int file = 0; file < 5; ++file)
+            m_folder->write(QString("tree/d%1/f%2.txt").arg(folder).arg(file), "abc");
+    c.lvwDirectories->clear();
+    c.lvwDirectories->addItem(m_folder->filePath("tree") + '/');
+    c.chkRecurseDirectories->setChecked(true);
+    QString status, caption;
+    bool cursorBack = false;
+    QTimer::singleShot(0, this, [&] {
+        status = c.labStatus->text();
+        caption = c.cmdDoList->text();
+        QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
+        cursorBack = !QApplication::overrideCursor();
+    });
+    QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
+
+    // The click came while counting, where the button already read Abort, and stopped it at once.
+    QCOMPARE(status, QString("Counting files..."));
+    QCOMPARE(caption, QString("Abort"));
+    QVERIFY(cursorBack);
+    QCOMPARE(c.cmdDoList->text(), QString("Create List"));
+    QCOMPARE(c.labStatus->text(), QString("List creation aborted by user..."));
+    // Nothing was written, so nothing is asked.
+    QVERIFY(!m_folder->exists("list.txt"));
+    QCOMPARE(m_dialogs->count("askYesNo"), 0);
+    // No click is left over to start another run.
+    QCoreApplication::processEvents();
+    QCOMPARE(c.cmdDoList->text(), QString("Create List"));
+    QVERIFY(!m_folder->exists("list.txt"));
 }
 
 void TestListCreation::abortThroughTheButton_data()

@@ -613,7 +613,8 @@ void TestListRun::stopWhileCountingWritesNothing()
     run.run();
     QVERIFY(!m_folder->exists("list.txt"));
     QCOMPARE(m_host.statuses, (QStringList{"Counting files...", "List creation aborted by user..."}));
-    QVERIFY(m_host.runStates.isEmpty());
+    // The button is the abort button for the count too.
+    QCOMPARE(m_host.runStates, (QStringList{"Abort", "Create List"}));
     QCOMPARE(m_host.yields, 0);
 }
 
