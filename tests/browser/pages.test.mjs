@@ -47,8 +47,8 @@ file("sub/c10.txt", "x", 2000);
 file("sub/deep/needle-7.log", "x".repeat(2048), 10);
 
 // Saved in the listed folder, where the pages' relative links lead.
-function makeList(theme, output) {
-  execFileSync(quorva, ["--create-list", "--theme", theme, "--dir", root, "--output", output, "--quiet"],
+function makeList(theme, output, ...options) {
+  execFileSync(quorva, ["--create-list", "--theme", theme, "--dir", root, "--output", output, "--quiet", ...options],
                { stdio: ["ignore", "inherit", "inherit"] });
   return pathToFileURL(output).href;
 }
@@ -159,6 +159,23 @@ try {
     assert.deepEqual(problems, []);
   });
   await page.close();
+
+  await check("catalog: a value added to the rows shows as a column of its own", async () => {
+    // Pairs that add the picture width to the rows and its title to the header, as a user would.
+    const url = makeList("HTML Catalog", join(root, "wide.html"), "--option", 'lvwFind="extra": []',
+                         "--option", 'lvwReplace="extra": ["Width"]', "--option", 'lvwFind="%filemodified"]',
+                         "--option", 'lvwReplace="%filemodified","%img_width"]');
+    const wide = await watchedPage(browser);
+    await wide.page.goto(url, { waitUntil: "load" });
+    await wide.page.waitForSelector("body[data-ready]");
+    assert.deepEqual(await wide.page.$$eval("#head span", (h) => h.map((e) => e.textContent)), ["Name", "Size", "Modified", "Width"]);
+    for (const row of await wide.page.$$("#tree .row"))
+      if ((await row.evaluate((r) => r.querySelector(".label").textContent)) === "pics") await row.click();
+    const rows = await wide.page.$$eval("#files .row", (r) => r.map((e) => [e.children[0].textContent, e.children[3].textContent]));
+    assert.deepEqual(rows.find((r) => r[0] === "#1 ?%.jpg"), ["#1 ?%.jpg", "40"]);
+    assert.deepEqual(wide.problems, []);
+    await wide.page.close();
+  });
 
   const galleryUrl = makeList("HTML Gallery", join(root, "gallery.html"));
   const gallery = await watchedPage(browser);
