@@ -25,11 +25,11 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <map>
 #include <thread>
 #include <vector>
@@ -76,9 +76,9 @@ protected:
         if (x != m_probe.expectedX.load() || m_probe.arrived.load())
             return false;
         const QString text = m_status->text();
-        m_probe.phase = text.startsWith(QLatin1String("Counting")) ? 1
+        m_probe.phase = text.startsWith(QLatin1String("Counting"))   ? 1
                         : text.startsWith(QLatin1String("Creating")) ? 2
-                                                                      : 0;
+                                                                     : 0;
         m_probe.arrived = true;
         return false;
     }
@@ -180,8 +180,9 @@ int main(int argc, char** argv)
                 pointer.moveTo(x, centre.y());
             } else {
                 QCoreApplication::postEvent(
-                    &window, new QMouseEvent(QEvent::MouseMove, QPointF(window.mapFromGlobal(QPoint(x, 0))),
-                                             QPointF(x, centre.y()), Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+                    &window,
+                    new QMouseEvent(QEvent::MouseMove, QPointF(window.mapFromGlobal(QPoint(x, 0))),
+                                    QPointF(x, centre.y()), Qt::NoButton, Qt::NoButton, Qt::NoModifier));
             }
             while (!probe.arrived && !done && Clock::now() - sent < kGiveUp)
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -215,7 +216,8 @@ int main(int argc, char** argv)
     for (int phase = 0; phase < 3; ++phase) {
         const std::vector<double>& t = times[phase];
         std::printf("  %-17s %5zu probes: p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", names[phase], t.size(),
-                    percentile(t, 0.5), percentile(t, 0.99), t.empty() ? 0.0 : *std::max_element(t.begin(), t.end()));
+                    percentile(t, 0.5), percentile(t, 0.99),
+                    t.empty() ? 0.0 : *std::max_element(t.begin(), t.end()));
     }
     if (lost)
         std::printf("  %d probe(s) not received within %lld s\n", lost, qint64(kGiveUp.count()));

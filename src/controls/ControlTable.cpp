@@ -205,8 +205,10 @@ constexpr bool rowsAreWellFormed()
         if ((r.check && r.kind != ControlKind::CheckBox) || (r.width && r.kind != ControlKind::NumberBox) ||
             (r.rows && r.kind != ControlKind::ListBox))
             return false;
-        // A drop-down list with entries binds their position; one without takes any text.
-        if (r.kind == ControlKind::DropDownList && r.hasField() && (bool(r.index) != bool(r.choices)))
+        // A drop-down list with entries binds their position (dropDownList() sets both); one
+        // without takes any text. Whether choices is set is not asked here: the address of a
+        // function of another file is no constant when the undefined-behaviour checks are on.
+        if (r.kind == ControlKind::DropDownList && r.hasField() && !r.index && !r.text)
             return false;
         if (bool(r.index) != bool(r.setIndex))
             return false;
