@@ -6,8 +6,8 @@
 
 #include "BenchSize.h"
 #include "controls/ControlValues.h"
-#include "run/ListInputs.h"
 #include "run/ListPreview.h"
+#include "support/FakeRunHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,21 +21,6 @@
 #include <vector>
 
 namespace {
-
-class Inputs final : public ListInputs {
-public:
-    QString folder;
-    ExpansionOptions options = designedControlValues();
-
-    int directoryCount() override { return 1; }
-    QString directoryEntry(int) override { return folder; }
-    QString storedHeader() override { return QStringLiteral("File list of %directory\r\n"); }
-    QString storedFooter() override { return QStringLiteral("Files listed: %filenumber"); }
-    QString bodyTemplate() override { return QStringLiteral("%filenumber  %filename  (%filesizeKB)"); }
-    bool insertHeader() override { return true; }
-    bool insertFooter() override { return true; }
-    const ExpansionOptions& expansionOptions() override { return options; }
-};
 
 double milliseconds(const QElapsedTimer& timer)
 {
@@ -66,8 +51,11 @@ int main(int argc, char* argv[])
          QStringLiteral("find '%1' -maxdepth 1 -type f -printf '%f %s\\n' >/dev/null").arg(folder)});
     const double find = milliseconds(timer);
 
-    Inputs inputs;
-    inputs.folder = folder + QLatin1Char('/');
+    FakeRunHost inputs;
+    inputs.runValues.directories = {folder + QLatin1Char('/')};
+    inputs.runValues.bodyTemplate = QStringLiteral("%filenumber  %filename  (%filesizeKB)");
+    inputs.header = QStringLiteral("File list of %directory\r\n");
+    inputs.footer = QStringLiteral("Files listed: %filenumber");
     ListPreview preview;
     timer.restart();
     const ListPreview::Result first = preview.compose(inputs);

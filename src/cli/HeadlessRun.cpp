@@ -99,20 +99,11 @@ public:
     void runStateChanged(bool running) override { m_finished = !running; }
     void setCurrentDirectory(const QString&) override {}
     bool confirmDeletePartialList() override { return true; }
-    void viewList(const QString&) override {}
-    int directoryCount() override { return int(m_values.directories.size()); }
-    QString directoryEntry(int index) override { return m_values.directories.value(index); }
-    QString outputFile() override { return m_values.saveList; }
+    void viewList(const QString&) override {} // the command line shows no list
     QString storedHeader() override { return m_values.storedHeader; }
     QString storedFooter() override { return m_values.storedFooter; }
-    QString bodyTemplate() override { return m_values.bodyTemplate; }
-    bool insertHeader() override { return m_values.insertHeader.on(); }
-    bool insertFooter() override { return m_values.insertFooter.on(); }
-    bool progressStatus() override { return m_values.progressStatus.on(); }
-    bool viewCreatedList() override { return false; }
     // Nothing changes the controls during a command-line run.
-    const ExpansionOptions& expansionOptions() override { return m_values; }
-    ListingOptions listingOptions() override { return listingOptionsOf(m_values); }
+    const RunValues& values() override { return m_values; }
 
     // Ends the line that progress has been rewriting, so the closing line stands on its own.
     void finishProgress()

@@ -11,11 +11,6 @@
 #include <utility>
 #include <vector>
 
-ListingOptions listingOptionsOf(const ControlValues& values)
-{
-    return {values.recurseDirectories.on(), values.sortOrder, values.sortDescending.on()};
-}
-
 ControlValues designedControlValues()
 {
     ControlValues values;

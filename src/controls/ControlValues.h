@@ -5,34 +5,21 @@
 // "--option CONTROL=VALUE" change them. Which control fills which field is written once, in the
 // control table (ControlTable.h).
 
-#include "listing/ListingOptions.h"
+#include "run/RunValues.h"
 #include "settings/ProgramFolder.h"
-#include "tags/ExpansionOptions.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
-struct ControlValues : ExpansionOptions {
-    QStringList directories; // lvwDirectories; saveList (inherited) is txtOutputFile
-    QString bodyTemplate;    // txtBody with CR LF line ends, as the window hands it to the run
-    QString storedHeader;    // what the run reads from the theme file, "¬" already turned into CR LF
+struct ControlValues : RunValues {
+    QString storedHeader; // what the run reads from the theme file, "¬" already turned into CR LF
     QString storedFooter;
-    CheckState insertHeader;
-    CheckState insertFooter;
-    CheckState progressStatus;
-    CheckState viewList;
-    CheckState imagePreview;       // shown by the window only
-    CheckState recurseDirectories; // the listing: walk whole trees, the order inside each folder
-    SortOrder sortOrder = SortOrder::Name;
-    CheckState sortDescending;
+    CheckState imagePreview; // shown by the window only
     QString themeIni;
     QStringList themeNames; // the theme list, as the window's cboTheme holds it
 };
-
-// How the run lists the rows, from the listing controls' fields.
-ListingOptions listingOptionsOf(const ControlValues& values);
 
 // Every control at its designed value, as a new window shows it before anything is loaded.
 ControlValues designedControlValues();

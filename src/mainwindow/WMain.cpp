@@ -62,8 +62,6 @@ WMain::WMain(const ProgramFolder& folder, QWidget* parent)
     m_fileInfo.setPreview(m_c.imgDimensions);
 
     connect(m_c.cmdDoList, &QPushButton::clicked, this, &WMain::cmdDoListClick);
-    connect(m_c.txtBody, &QPlainTextEdit::textChanged, this,
-            [this] { m_bodyTemplate = editorTextWithCrLf(m_c.txtBody); });
     connect(m_c.chkImagePreview, &QCheckBox::stateChanged, this,
             [this] { m_c.imgDimensions->setVisible(m_c.chkImagePreview->checkState() != Qt::Unchecked); });
 
@@ -81,6 +79,13 @@ WMain::WMain(const ProgramFolder& folder, QWidget* parent)
     // still reports its rows as removed).
     connect(m_c.cmdPreview, &QPushButton::clicked, this, [this] { openPreview(); });
     m_previewLink = new QObject(this);
+    // The run's values are read again after any edit, and only then: an edit made during a run
+    // applies from the next file.
+    const QList<const QWidget*> noValues = {m_c.txtHelp, m_c.lvwCodes, m_c.txtFind, m_c.txtReplace,
+                                            m_c.lvwDirectories};
+    const auto markStale = [this] { m_valuesStale = true; };
+    connectEveryEdit(this, noValues, m_previewLink, markStale);
+    connectRowChanges(m_c.lvwDirectories, m_previewLink, markStale);
     connectEveryEdit(this, {m_c.txtHelp, m_c.lvwCodes, m_c.txtFind, m_c.txtReplace, m_c.lvwDirectories},
                      m_previewLink, [this] {
                          if (m_preview)
@@ -151,6 +156,8 @@ void WMain::cmdDoListClick()
         AbortList();
         return;
     }
+    // Whatever changed without an edit signal (a list filled with its signals blocked) is read too.
+    m_valuesStale = true;
     m_run.run();
 }
 
@@ -209,27 +216,11 @@ bool WMain::confirmDeletePartialList()
 {
     // The partial list is built beside the list's name: when a previous list stands there, Yes
     // keeps it and is the answer that loses nothing; without one, No keeps the partial list.
-    const bool previousList = QFileInfo::exists(outputFile());
+    const bool previousList = QFileInfo::exists(values().saveList);
     return DialogLayer::current().askYesNo(this, QStringLiteral("Aborted list creation..."),
                                            QStringLiteral("Delete the partially created list?"),
                                            previousList ? DialogLayer::Default::Yes
                                                         : DialogLayer::Default::No);
-}
-
-int WMain::directoryCount()
-{
-    return m_c.lvwDirectories->count();
-}
-
-QString WMain::directoryEntry(int index)
-{
-    const QListWidgetItem* item = m_c.lvwDirectories->item(index);
-    return item ? item->text() : QString();
-}
-
-QString WMain::outputFile()
-{
-    return m_c.txtOutputFile->text();
 }
 
 QString WMain::storedHeader()
@@ -242,43 +233,13 @@ QString WMain::storedFooter()
     return storedThemeTemplate(ThemeINI(), ThemeKeys::Footer);
 }
 
-bool WMain::insertHeader()
+const RunValues& WMain::values()
 {
-    return readCheck(&ControlValues::insertHeader);
-}
-
-bool WMain::insertFooter()
-{
-    return readCheck(&ControlValues::insertFooter);
-}
-
-bool WMain::progressStatus()
-{
-    return readCheck(&ControlValues::progressStatus);
-}
-
-bool WMain::viewCreatedList()
-{
-    return readCheck(&ControlValues::viewList);
-}
-
-bool WMain::readCheck(CheckState ControlValues::*field)
-{
-    for (const ControlRow& row : controlTable())
-        if (row.check == field)
-            m_binding.read(row, m_values);
-    return (m_values.*field).on();
-}
-
-ListingOptions WMain::listingOptions()
-{
-    m_binding.read(m_values);
-    return listingOptionsOf(m_values);
-}
-
-const ExpansionOptions& WMain::expansionOptions()
-{
-    // Filled in place: a run reads this once per file, and the strings' storage is reused.
-    m_binding.read(m_values);
+    // Filled in place: the strings' storage is reused, and a width is worked out again only
+    // when its text changed.
+    if (m_valuesStale) {
+        m_valuesStale = false;
+        m_binding.read(m_values);
+    }
     return m_values;
 }

@@ -62,9 +62,9 @@ public:
     // The values that make a list's text, read where the run reads them.
     ListInputs& listInputs() { return *this; }
 
-    // Everything tag expansion reads from the controls, at this moment.
-    const ExpansionOptions& expansionOptions() override;
-    ListingOptions listingOptions() override;
+    // The controls' values as a run reads them now: read again from the widgets only after an
+    // edit marked them stale.
+    const RunValues& values() override;
 
 Q_SIGNALS:
     // Emitted when the window closes, after the settings have been written.
@@ -75,8 +75,6 @@ protected:
 
 private:
     void cmdDoListClick();
-    // The one check box that fills field, read now.
-    bool readCheck(CheckState ControlValues::*field);
 
     // RunHost
     void status(const QString& text) override { Status(text); }
@@ -88,16 +86,8 @@ private:
     void setCurrentDirectory(const QString& directory) override { m_tag = directory; }
     bool confirmDeletePartialList() override;
     void viewList(const QString& path) override { ViewText(path); }
-    int directoryCount() override;
-    QString directoryEntry(int index) override;
-    QString outputFile() override;
     QString storedHeader() override;
     QString storedFooter() override;
-    QString bodyTemplate() override { return m_bodyTemplate; }
-    bool insertHeader() override;
-    bool insertFooter() override;
-    bool progressStatus() override;
-    bool viewCreatedList() override;
     void folderNotRead(const QString& folder, const QString& reason) override
     {
         Status(QStringLiteral("Could not read ") + folder + QStringLiteral(" (") + reason + QLatin1Char(')'));
@@ -107,9 +97,9 @@ private:
     MainControls m_c;
     QSize m_designedSize;
     QString m_tag;
-    QString m_bodyTemplate; // txtBody with CR LF line ends, kept in step with the editor
     ControlBinding m_binding;
-    ControlValues m_values; // the controls as expansionOptions() last read them
+    ControlValues m_values;    // the controls as values() last read them
+    bool m_valuesStale = true; // an edit came after that read
     FileInfo m_fileInfo;
     ListRun m_run;
     QElapsedTimer m_lastPaint;

@@ -1,10 +1,8 @@
 #pragma once
-// What the text of a list is made of: the controls that list creation reads, each read at the
-// moment it is needed. The run's host provides them; so does anything that shows a list before
-// it is written.
+// What the text of a list is made of: the run's values and the current theme's stored header and
+// footer. The run's host provides them; so does anything that shows a list before it is written.
 
-#include "listing/ListingOptions.h"
-#include "tags/ExpansionOptions.h"
+#include "run/RunValues.h"
 
 #include <QString>
 
@@ -12,16 +10,11 @@ class ListInputs {
 public:
     virtual ~ListInputs() = default;
 
-    virtual int directoryCount() = 0;
-    virtual QString directoryEntry(int index) = 0;
+    // The values as they are now. The reference stays valid while the inputs live; what it
+    // shows may change from one call to the next (an edit made during a run applies from the
+    // next file), never during one piece of the list.
+    virtual const RunValues& values() = 0;
     // The stored Header and Footer of the current theme, "¬" turned into CR LF, read whole.
     virtual QString storedHeader() = 0;
     virtual QString storedFooter() = 0;
-    virtual QString bodyTemplate() = 0; // line ends as CR LF
-    virtual bool insertHeader() = 0;
-    virtual bool insertFooter() = 0;
-    // Read afresh at every call; the reference holds until the next call.
-    virtual const ExpansionOptions& expansionOptions() = 0;
-    // How the rows are listed; a run reads it once, when counting begins, so the count is the run's.
-    virtual ListingOptions listingOptions() { return {}; }
 };

@@ -127,11 +127,10 @@ void ListPreview::takeListing(const ListingOptions& listing)
 
 QStringList ListPreview::rowsToRead(ListInputs& inputs)
 {
-    takeListing(inputs.listingOptions());
+    const RunValues& values = inputs.values();
+    takeListing(listingOptionsOf(values));
     QStringList rows;
-    const int count = inputs.directoryCount();
-    for (int i = 0; i < count; ++i) {
-        const QString entry = inputs.directoryEntry(i);
+    for (const QString& entry : values.directories) {
         if (!m_rows.contains(entry) && !rows.contains(entry))
             rows.append(entry);
     }
@@ -150,7 +149,7 @@ std::shared_ptr<const ListPreview::RecordedRow> ListPreview::recordedRow(const Q
 
 ListPreview::Result ListPreview::compose(ListInputs& inputs)
 {
-    const ListingOptions listing = inputs.listingOptions();
+    const ListingOptions listing = listingOptionsOf(inputs.values());
     takeListing(listing);
 
     Result result;

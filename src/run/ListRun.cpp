@@ -68,6 +68,11 @@ bool ListRun::isRunning() const
     return m_state && m_state->running;
 }
 
+bool ListRun::progressShown()
+{
+    return m_host.values().progressStatus.on();
+}
+
 bool ListRun::stopNow() const
 {
     // The host is asked first: while it answers the window, the user may press Abort.
@@ -78,14 +83,15 @@ bool ListRun::stopNow() const
 qint32 ListRun::CountFiles()
 {
     m_host.status(QStringLiteral("Counting files..."));
-    m_listing = m_host.listingOptions();
+    const RunValues& values = m_host.values();
+    m_listing = listingOptionsOf(values);
     m_countStopped = false;
     m_kept.clear();
     qint64 count = 0;
     qint64 budget = kKeptBytes;
-    const int entries = m_host.directoryCount();
-    for (int i = 0; i < entries && !m_countStopped; ++i) {
-        KeptFolder kept{m_host.directoryEntry(i), std::make_unique<WalkCache>()};
+    const QStringList entries = values.directories;
+    for (qsizetype i = 0; i < entries.size() && !m_countStopped; ++i) {
+        KeptFolder kept{entries[i], std::make_unique<WalkCache>()};
         DirectoryWalk walk(kept.entry, m_listing, [this] { return stopNow(); });
         count += walk.count(kept.cache.get(), &budget);
         m_countStopped = walk.stopped();
@@ -143,8 +149,8 @@ void ListRun::run()
     m_foldersNotRead = 0;
     m_firstFolderNotRead.clear();
     m_writeError.clear();
-    state->outputName = m_host.outputFile();
-    m_host.status(m_host.progressStatus()
+    state->outputName = m_host.values().saveList;
+    m_host.status(progressShown()
                       ? QStringLiteral("Creating list from 0/") + totalText + QStringLiteral(" files...")
                       : QStringLiteral("Creating list from ") + totalText + QStringLiteral(" files..."));
 
@@ -207,7 +213,7 @@ void ListRun::run()
         if (state->aborted)
             return;
         text.body();
-        lastProgressShown = m_host.progressStatus() && m_host.progressDue();
+        lastProgressShown = progressShown() && m_host.progressDue();
         if (lastProgressShown)
             m_host.progress(progressLine());
     }
@@ -219,7 +225,7 @@ void ListRun::run()
     m_kept.clear();
 
     // The last per-file line is always shown, just before the closing line replaces it.
-    if (text.fileNumber() > 0 && !lastProgressShown && m_host.progressStatus())
+    if (text.fileNumber() > 0 && !lastProgressShown && progressShown())
         m_host.progress(progressLine());
 
     text.footer();
@@ -244,7 +250,7 @@ void ListRun::run()
         closing += QLatin1Char('.');
     }
     m_host.status(closing);
-    if (m_host.viewCreatedList())
+    if (m_host.values().viewList.on())
         m_host.viewList(state->outputName);
 }
 

@@ -40,6 +40,8 @@ private:
     struct State;
     struct KeptFolder;
     bool stopNow() const;
+    // "Enable progress status", as it is now.
+    bool progressShown();
     void folderNotRead(const QByteArray& path, int error);
     std::unique_ptr<RowFiles> walkRow(int row, const QString& entry);
 

@@ -16,9 +16,10 @@ ListText::ListText(ListInputs& inputs, TagExpander& expander, ListTextSink& sink
       m_rowLister(std::move(rows))
 {
     // The number of rows is read once; the header sees the first row, the footer the last.
-    m_rowCount = m_inputs.directoryCount();
+    const QStringList& entries = m_inputs.values().directories;
+    m_rowCount = int(entries.size());
     if (m_rowCount > 0)
-        m_currentDirectory = m_inputs.directoryEntry(0);
+        m_currentDirectory = entries.front();
 }
 
 ListText::~ListText() = default;
@@ -37,11 +38,12 @@ void ListText::setCurrentDirectory(const QString& directory)
 
 void ListText::header()
 {
-    if (!m_inputs.insertHeader())
+    if (!m_inputs.values().insertHeader.on())
         return;
+    const QString stored = m_inputs.storedHeader();
     QString noFile;
-    appendBlock(m_expander.ProcessString(m_inputs.storedHeader(), noFile, 0, 0.0, m_currentDirectory, nullptr,
-                                         m_inputs.expansionOptions(), m_errors));
+    appendBlock(m_expander.ProcessString(stored, noFile, 0, 0.0, m_currentDirectory, nullptr,
+                                         m_inputs.values(), m_errors));
 }
 
 bool ListText::nextFile()
@@ -78,7 +80,7 @@ bool ListText::nextFile()
             return false;
         // Each row is read when its turn comes.
         const int row = m_nextRow++;
-        m_rowEntry = m_inputs.directoryEntry(row);
+        m_rowEntry = m_inputs.values().directories.value(row);
         setCurrentDirectory(m_rowEntry);
         m_row = m_rowLister(row, m_rowEntry);
         m_nextFile = 0;
@@ -95,9 +97,9 @@ bool ListText::nextFile()
 void ListText::readMediaAhead()
 {
     if (!m_mediaNeeds) {
-        MediaNeeds needs = mediaNeedsOf(m_inputs.bodyTemplate());
+        MediaNeeds needs = mediaNeedsOf(m_inputs.values().bodyTemplate);
         // The footer's running totals need every file's facts, even when the Body shows none.
-        if (m_inputs.insertFooter())
+        if (m_inputs.values().insertFooter.on())
             needs.audio = needs.audio || mediaNeedsOf(m_inputs.storedFooter()).audio;
         m_mediaNeeds = needs;
     }
@@ -140,13 +142,18 @@ void ListText::body()
             m_mediaTotals.audioMilliseconds += *file.media->audio->lengthMilliseconds;
     }
     QString sFile = file.name;
-    const ExpansionOptions& options = m_inputs.expansionOptions();
+    const RunValues& options = m_inputs.values();
     const QString block =
-        m_expander.ProcessString(m_inputs.bodyTemplate(), sFile, m_fileNumber, m_totalSize,
-                                 m_currentDirectory, &file, options, m_errors, m_mediaTotals);
+        m_expander.ProcessString(options.bodyTemplate, sFile, m_fileNumber, m_totalSize, m_currentDirectory,
+                                 &file, options, m_errors, m_mediaTotals);
     if (!m_separator.isEmpty())
         m_sink.append(m_separator);
-    m_separator = LineEnds::fromStored(options.separator, u"\r\n");
+    // The separator's line breaks are worked out once per change.
+    if (options.separator != m_storedSeparator) {
+        m_storedSeparator = options.separator;
+        m_decodedSeparator = LineEnds::fromStored(m_storedSeparator, u"\r\n");
+    }
+    m_separator = m_decodedSeparator;
     m_sink.append(block);
     if (m_separator.isEmpty())
         m_sink.append(kLineEnd);
@@ -158,10 +165,10 @@ void ListText::footer()
         m_sink.append(kLineEnd);
         m_separator.clear();
     }
-    if (!m_inputs.insertFooter())
+    if (!m_inputs.values().insertFooter.on())
         return;
+    const QString stored = m_inputs.storedFooter();
     QString noFile;
-    appendBlock(m_expander.ProcessString(m_inputs.storedFooter(), noFile, m_fileNumber, m_totalSize,
-                                         m_currentDirectory, nullptr, m_inputs.expansionOptions(), m_errors,
-                                         m_mediaTotals));
+    appendBlock(m_expander.ProcessString(stored, noFile, m_fileNumber, m_totalSize, m_currentDirectory,
+                                         nullptr, m_inputs.values(), m_errors, m_mediaTotals));
 }

@@ -2,7 +2,7 @@
 // The text of one list, piece by piece, exactly as a run writes it: the expanded header, one
 // expanded Body block per file of the directory list, the expanded footer, each followed by CR LF.
 // The run and the preview both make their text here, so what the preview shows is what the run
-// writes. It reads its inputs afresh for every piece, writes no file and touches no window: each
+// writes. It asks for its inputs' values afresh for every piece, writes no file and touches no window: each
 // piece goes to a sink, and the files of each row come from a RowFiles that the caller makes.
 
 #include "listing/FolderEntries.h"
@@ -96,7 +96,9 @@ private:
     qsizetype m_currentFile = -1;
     qint32 m_filesBeforeRow = 0;
     bool m_stopped = false;
-    QString m_separator; // what goes before the next Body block
+    QString m_separator;        // what goes before the next Body block
+    QString m_storedSeparator;  // the separator as typed, line breaks as "¬"
+    QString m_decodedSeparator; // and with CR LF line breaks
 
     qint32 m_fileNumber = 0;
     double m_totalSize = 0.0;

@@ -1,6 +1,6 @@
 #pragma once
-// What the list run needs from the window, and nothing more. The main window implements it;
-// tests and the command line implement it without widgets.
+// What the list run needs from the window beyond its values: the hooks through which it reports
+// and asks. The main window implements it; tests and the command line implement it without widgets.
 
 #include "run/ListInputs.h"
 
@@ -24,12 +24,6 @@ public:
     virtual bool confirmDeletePartialList() = 0;
     // Shows the finished list.
     virtual void viewList(const QString& path) = 0;
-
-    // Controls of the run itself, read at the moment they are needed; those that make the list's
-    // text are ListInputs.
-    virtual QString outputFile() = 0;
-    virtual bool progressStatus() = 0;
-    virtual bool viewCreatedList() = 0;
 
     // Asked often while the run counts, reads and orders folders, where it does not yield:
     // true stops the run there as an abort does.

@@ -779,7 +779,7 @@ void TestCommandLine::designedDefaultsMatchTheWindow()
 {
     // The controls that nothing stores start from the window's designed values in both.
     WMain window{ProgramFolder(m_folder->path())};
-    const ExpansionOptions shown = window.expansionOptions();
+    const ExpansionOptions shown = window.values();
     const ExpansionOptions designed = designedControlValues();
     QCOMPARE(shown.fileNumberFormat, designed.fileNumberFormat);
     QCOMPARE(shown.filesizeFormat, designed.filesizeFormat);

@@ -4,6 +4,7 @@
 
 #include "mainwindow/ImagePreview.h"
 #include "mainwindow/MainControls.h"
+#include "mainwindow/TagReferenceList.h"
 #include "mainwindow/WMain.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void abortDefaultKeepsThePreviousList();
     void countAnswersTheWindowAndAborts();
     void bodyChangedDuringTheRun();
+    void optionChangedDuringTheRun_data();
+    void optionChangedDuringTheRun();
     void unwritableList();
     void previewShowsTheRunsPictures();
 
@@ -206,6 +209,42 @@ void TestListCreation::bodyChangedDuringTheRun()
     const QList<QByteArray> lines = m_folder->read("list.txt").split('\n');
     QVERIFY(lines.first().startsWith("001 "));
     QVERIFY(lines.at(lines.size() - 2).startsWith("changed "));
+}
+
+void TestListCreation::optionChangedDuringTheRun_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("lastLine");
+    QTest::newRow("drop-down list") << "cboConvertCase"
+                                    << "UPPER CASE" << QByteArray("1200 F1199.TXT\r");
+    QTest::newRow("check box") << "chkStripFileExtensions"
+                               << "1" << QByteArray("1200 f1199\r");
+    QTest::newRow("width box") << "txtFormattingFilenameWidths"
+                               << "3" << QByteArray("1200 f11\r");
+    QTest::newRow("width box in use") << "chkForceFilenameWidths"
+                                      << "1" << QByteArray("1200 f11\r");
+}
+
+void TestListCreation::optionChangedDuringTheRun()
+{
+    // The run's values are read again after an edit, so the change applies from the next file.
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, lastLine);
+    MainControls& c = m_window->controls();
+    m_window->tagReference().DisplayCodes(); // fills the case list
+    c.chkViewList->setChecked(false);
+    c.txtFormattingFilenameWidths->setText("3");
+    if (control == "txtFormattingFilenameWidths") {
+        c.chkForceFilenameWidths->setChecked(true);
+        c.txtFormattingFilenameWidths->setText("35");
+    }
+    const ControlBinding& binding = m_window->controlBinding();
+    clickAfterFiles(10, [&] { binding.setText(*controlRow(control), value); });
+    const QList<QByteArray> lines = m_folder->read("list.txt").split('\n');
+    QCOMPARE(lines.size(), 1201);
+    QCOMPARE(lines.at(lines.size() - 2), lastLine);
 }
 
 void TestListCreation::unwritableList()

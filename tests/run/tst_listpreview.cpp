@@ -3,9 +3,9 @@
 
 #include "run/ListPreview.h"
 #include "run/ListRun.h"
-#include "run/RunHost.h"
 
 #include "controls/ControlValues.h"
+#include "support/FakeRunHost.h"
 #include "support/TestFolder.h"
 #include "support/TreeFixture.h"
 
@@ -13,39 +13,6 @@
 #include <QTest>
 
 namespace {
-
-// A window without widgets: the run's host, whose ListInputs the preview reads too.
-class FakeHost : public RunHost {
-public:
-    QStringList directories;
-    QString output;
-    QString header;
-    QString footer;
-    QString body;
-    ExpansionOptions options = designedControlValues();
-    ListingOptions listing;
-
-    void status(const QString&) override {}
-    bool progressDue() override { return false; }
-    void progress(const QString&) override {}
-    void yieldToEvents() override {}
-    void runStateChanged(bool) override {}
-    void setCurrentDirectory(const QString&) override {}
-    bool confirmDeletePartialList() override { return false; }
-    void viewList(const QString&) override {}
-    int directoryCount() override { return int(directories.size()); }
-    QString directoryEntry(int index) override { return directories.value(index); }
-    QString outputFile() override { return output; }
-    QString storedHeader() override { return header; }
-    QString storedFooter() override { return footer; }
-    QString bodyTemplate() override { return body; }
-    bool insertHeader() override { return true; }
-    bool insertFooter() override { return true; }
-    bool progressStatus() override { return false; }
-    bool viewCreatedList() override { return false; }
-    const ExpansionOptions& expansionOptions() override { return options; }
-    ListingOptions listingOptions() override { return listing; }
-};
 
 const QDateTime kClock(QDate(2024, 3, 5), QTime(14, 7, 9));
 
@@ -66,7 +33,7 @@ private:
     QByteArray runList();
 
     std::unique_ptr<TestFolder> m_folder;
-    FakeHost m_host;
+    FakeRunHost m_host;
     QString m_root;
 };
 
@@ -75,8 +42,8 @@ void TestListPreview::init()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     m_folder = std::make_unique<TestFolder>();
     m_root = layWalkTree(m_folder->filePath("tree"));
-    m_host = FakeHost();
-    m_host.output = m_folder->filePath("list.txt");
+    m_host = FakeRunHost();
+    m_host.runValues.saveList = m_folder->filePath("list.txt");
     m_host.header = "%directory %totaldirs %filesizeTotalB\r\n==";
     m_host.footer = "%directory %filenumber %filesizeTotalB %currentdate";
 }
@@ -118,10 +85,13 @@ void TestListPreview::sameTextAsTheRun()
     QFETCH(bool, descending);
     QFETCH(bool, locked);
     for (const QString& row : rows)
-        m_host.directories << m_root + row;
-    m_host.options.totalDirs = int(rows.size());
-    m_host.listing = {recurse, SortOrder(order), descending};
-    m_host.body = "%filenumber %directory|%filename %filesizeB %filesizeTotalKB %fileextension";
+        m_host.runValues.directories << m_root + row;
+    m_host.runValues.totalDirs = int(rows.size());
+    m_host.runValues.recurseDirectories = recurse;
+    m_host.runValues.sortOrder = SortOrder(order);
+    m_host.runValues.sortDescending = descending;
+    m_host.runValues.bodyTemplate =
+        "%filenumber %directory|%filename %filesizeB %filesizeTotalKB %fileextension";
     std::unique_ptr<Unreadable> guard;
     if (locked)
         guard = std::make_unique<Unreadable>(m_folder->filePath("tree"));
@@ -164,9 +134,9 @@ void TestListPreview::onlyTheFirstFiles()
     QFETCH(int, limit);
     QFETCH(QStringList, expected);
     QFETCH(bool, more);
-    m_host.directories = {m_root};
-    m_host.listing.recurse = true;
-    m_host.body = "<%filenumber %directory%filename>";
+    m_host.runValues.directories = {m_root};
+    m_host.runValues.recurseDirectories = true;
+    m_host.runValues.bodyTemplate = "<%filenumber %directory%filename>";
     ListPreview preview(limit);
     const ListPreview::Result shown = preview.compose(m_host);
     QCOMPARE(shown.files, int(expected.size()));
@@ -182,8 +152,8 @@ void TestListPreview::onlyTheFirstFiles()
 
 void TestListPreview::listedOnceUntilForgotten()
 {
-    m_host.directories = {m_root};
-    m_host.body = "%filename";
+    m_host.runValues.directories = {m_root};
+    m_host.runValues.bodyTemplate = "%filename";
     ListPreview preview;
     QVERIFY(preview.compose(m_host).text.contains("\r\nA.txt\r\n"));
     // A new file is seen only once the listing is forgotten; a change of the listing options
@@ -193,15 +163,15 @@ void TestListPreview::listedOnceUntilForgotten()
     preview.forgetListings();
     QVERIFY(preview.compose(m_host).text.contains("\r\n0 new.txt\r\n"));
     m_folder->write("tree/00 newer.txt", "n");
-    m_host.listing.descending = true;
+    m_host.runValues.sortDescending = true;
     QVERIFY(preview.compose(m_host).text.contains("\r\n00 newer.txt\r\n"));
 }
 
 void TestListPreview::readingTimeIsLimited()
 {
-    m_host.directories = {m_root, m_root + "sub/"};
-    m_host.listing.recurse = true;
-    m_host.body = "%filename";
+    m_host.runValues.directories = {m_root, m_root + "sub/"};
+    m_host.runValues.recurseDirectories = true;
+    m_host.runValues.bodyTemplate = "%filename";
     ListPreview preview;
     const ListPreview::Result whole = preview.compose(m_host);
     QVERIFY(!whole.readingCut);

@@ -2,7 +2,6 @@
 // closing during a run and output that cannot be written.
 
 #include "run/ListRun.h"
-#include "run/RunHost.h"
 #include "run/StatusText.h"
 
 #include "fileinfo/AudioFacts.h"
@@ -13,6 +12,7 @@
 #include "files/TemporaryFiles.h"
 #include "settings/IniFile.h"
 #include "settings/StoredTemplate.h"
+#include "support/FakeRunHost.h"
 #include "support/PictureBytes.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestFolder.h"
@@ -33,63 +33,13 @@
 
 namespace {
 
-class FakeHost : public RunHost {
-public:
-    QStringList directories;
-    QString output;
-    QString theme;
-    QString body = "%filenumber %filename";
-    bool header = true, footer = true, progressOn = true, view = true;
-    bool deleteAnswer = false;
-    ExpansionOptions options = designedControlValues();
-    ListingOptions listing;
-    std::function<void(int)> onYield; // called with the number of yields so far
-    std::function<bool()> onStopAsked;
-
-    QStringList statuses;
-    QStringList progressLines;
-    QStringList viewed;
-    QStringList runStates;
-    QStringList directoriesSeen; // every change of the current directory
-    QStringList foldersNotRead;
-    int questions = 0;
-    int yields = 0;
-
-    void status(const QString& text) override { statuses << text; }
-    bool progressDue() override { return true; }
-    void progress(const QString& text) override { progressLines << text; }
-    void yieldToEvents() override
-    {
-        ++yields;
-        if (onYield)
-            onYield(yields);
-    }
-    void runStateChanged(bool running) override { runStates << (running ? "Abort" : "Create List"); }
-    void setCurrentDirectory(const QString& directory) override { directoriesSeen << directory; }
-    bool confirmDeletePartialList() override
-    {
-        ++questions;
-        return deleteAnswer;
-    }
-    void viewList(const QString& path) override { viewed << path; }
-    int directoryCount() override { return int(directories.size()); }
-    QString directoryEntry(int index) override { return directories.value(index); }
-    QString outputFile() override { return output; }
-    QString storedHeader() override { return storedThemeTemplate(theme, ThemeKeys::Header); }
-    QString storedFooter() override { return storedThemeTemplate(theme, ThemeKeys::Footer); }
-    QString bodyTemplate() override { return body; }
-    bool insertHeader() override { return header; }
-    bool insertFooter() override { return footer; }
-    bool progressStatus() override { return progressOn; }
-    bool viewCreatedList() override { return view; }
-    const ExpansionOptions& expansionOptions() override { return options; }
-    ListingOptions listingOptions() override { return listing; }
-    bool stopRequested() override { return onStopAsked && onStopAsked(); }
-    void folderNotRead(const QString& folder, const QString& reason) override
-    {
-        foldersNotRead << folder + " (" + reason + ")";
-    }
-};
+// A host whose Body shows each file's number and name.
+FakeRunHost numberedHost()
+{
+    FakeRunHost host;
+    host.runValues.bodyTemplate = "%filenumber %filename";
+    return host;
+}
 
 // Every file of a folder, dot files included: a temporary list left behind shows here.
 QStringList filesIn(const QString& folder)
@@ -136,7 +86,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestFolder> m_folder;
-    FakeHost m_host;
+    FakeRunHost m_host = numberedHost();
     FileInfo m_info;
     QString m_music;
     QString m_empty;
@@ -146,7 +96,7 @@ void TestListRun::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     m_folder = std::make_unique<TestFolder>();
-    m_host = FakeHost();
+    m_host = numberedHost();
     m_music = m_folder->mkdir("music") + '/';
     m_empty = m_folder->mkdir("empty") + '/';
     m_folder->write("music/b.txt", QByteArray(1536, 'x'));
@@ -157,14 +107,14 @@ void TestListRun::init()
     m_host.theme = m_folder->filePath("Themes/Plain.txt");
     QVERIFY(INI::WriteIni("Header", "Header", "Files:¬-----", m_host.theme));
     QVERIFY(INI::WriteIni("Footer", "Footer", "%filenumber files, %filesizeTotalB bytes", m_host.theme));
-    m_host.options.filesizeTotalWidth = WidthValue("0");
-    m_host.output = m_folder->filePath("list.txt");
+    m_host.runValues.filesizeTotalWidth = WidthValue("0");
+    m_host.runValues.saveList = m_folder->filePath("list.txt");
 }
 
 void TestListRun::wholeListByteForByte()
 {
-    m_host.directories = {m_music, m_empty, m_music};
-    m_host.body = "%filenumber %filename %filesizeB¬";
+    m_host.runValues.directories = {m_music, m_empty, m_music};
+    m_host.runValues.bodyTemplate = "%filenumber %filename %filesizeB¬";
     ListRun run(m_host, m_info);
     run.run();
     QCOMPARE(m_folder->read("list.txt"), QByteArray("Files:\r\n-----\r\n"
@@ -175,13 +125,13 @@ void TestListRun::wholeListByteForByte()
                                                     "005 A.txt 5b¬\r\n"
                                                     "006 b.txt 1,536b¬\r\n"
                                                     "006 files, 3,082 bytes\r\n"));
-    QCOMPARE(m_host.viewed, QStringList{m_host.output});
+    QCOMPARE(m_host.viewed, QStringList{m_host.runValues.saveList});
     QCOMPARE(run.errors(), 0);
 }
 
 void TestListRun::statusLines()
 {
-    m_host.directories = {m_music};
+    m_host.runValues.directories = {m_music};
     ListRun run(m_host, m_info);
     run.run();
     QCOMPARE(m_host.statuses, (QStringList{"Counting files...", "Creating list from 0/3 files...",
@@ -190,10 +140,10 @@ void TestListRun::statusLines()
                                                 "Creating list from file 3/3"}));
     QCOMPARE(m_host.runStates, (QStringList{"Abort", "Create List"}));
 
-    m_host = FakeHost();
-    m_host.directories = {m_music};
-    m_host.output = m_folder->filePath("list2.txt");
-    m_host.progressOn = false;
+    m_host = numberedHost();
+    m_host.runValues.directories = {m_music};
+    m_host.runValues.saveList = m_folder->filePath("list2.txt");
+    m_host.runValues.progressStatus = false;
     ListRun quiet(m_host, m_info);
     quiet.run();
     QCOMPARE(m_host.statuses.value(1), QString("Creating list from 3 files..."));
@@ -211,8 +161,8 @@ void TestListRun::emptyDirectoryList()
 
 void TestListRun::headerAndFooterOffWithNoFiles()
 {
-    m_host.header = m_host.footer = false;
-    m_host.directories = {m_empty};
+    m_host.runValues.insertHeader = m_host.runValues.insertFooter = false;
+    m_host.runValues.directories = {m_empty};
     ListRun run(m_host, m_info);
     run.run();
     QVERIFY(m_folder->exists("list.txt"));
@@ -221,10 +171,10 @@ void TestListRun::headerAndFooterOffWithNoFiles()
 
 void TestListRun::listingRules()
 {
-    m_host.header = m_host.footer = false;
-    m_host.body = "%filename";
-    m_host.directories = {m_music + "*.TXT", m_folder->filePath("music"), m_music + "?.txt",
-                          m_folder->filePath("missing") + '/', m_music + "b.txt"};
+    m_host.runValues.insertHeader = m_host.runValues.insertFooter = false;
+    m_host.runValues.bodyTemplate = "%filename";
+    m_host.runValues.directories = {m_music + "*.TXT", m_folder->filePath("music"), m_music + "?.txt",
+                                    m_folder->filePath("missing") + '/', m_music + "b.txt"};
     ListRun run(m_host, m_info);
     QCOMPARE(run.CountFiles(), 5);
     run.run();
@@ -240,9 +190,9 @@ void TestListRun::wildcardRowsReadFilesFromTheirFolder()
     mp3.replace(72, 8, "TAGTitle");
     m_folder->write("wild/song.mp3", mp3);
     m_folder->write("wild/shot.bmp", imageBytes(7, 5, "bmp"));
-    m_host.header = m_host.footer = false;
-    m_host.body = "%directory|%filename|%filesizeB|%mp3_title|%img_width";
-    m_host.directories = {wild + "*.mp3", wild + "s?ot.BMP", wild + "shot.bmp"};
+    m_host.runValues.insertHeader = m_host.runValues.insertFooter = false;
+    m_host.runValues.bodyTemplate = "%directory|%filename|%filesizeB|%mp3_title|%img_width";
+    m_host.runValues.directories = {wild + "*.mp3", wild + "s?ot.BMP", wild + "shot.bmp"};
     ListRun run(m_host, m_info);
     run.run();
     // Each file is read from the row's folder; "%directory" still shows the row as typed.
@@ -256,11 +206,11 @@ void TestListRun::wildcardRowsReadFilesFromTheirFolder()
 
 void TestListRun::bodyReadAfreshForEveryFile()
 {
-    m_host.header = m_host.footer = false;
-    m_host.directories = {m_music};
+    m_host.runValues.insertHeader = m_host.runValues.insertFooter = false;
+    m_host.runValues.directories = {m_music};
     m_host.onYield = [this](int yields) {
         if (yields == 2)
-            m_host.body = "changed %filename";
+            m_host.runValues.bodyTemplate = "changed %filename";
     };
     ListRun run(m_host, m_info);
     run.run();
@@ -292,7 +242,7 @@ void TestListRun::abort()
     const QByteArray previous = "the previous list\r\n";
     if (previousList)
         m_folder->write("list.txt", previous);
-    m_host.directories = {m_music};
+    m_host.runValues.directories = {m_music};
     m_host.deleteAnswer = deleteIt;
     ListRun run(m_host, m_info);
     m_host.onYield = [&](int yields) {
@@ -302,7 +252,7 @@ void TestListRun::abort()
             if (previousList)
                 QCOMPARE(m_folder->read("list.txt"), previous);
             run.abort();
-            m_host.output = "changed during the run";
+            m_host.runValues.saveList = "changed during the run";
         }
     };
     run.run();
@@ -326,7 +276,7 @@ void TestListRun::runGoneDuringYield()
 {
     // The window closes (and takes its run with it) while the run waits in its yield: the run
     // must end without touching anything that has gone.
-    m_host.directories = {m_music};
+    m_host.runValues.directories = {m_music};
     auto* run = new ListRun(m_host, m_info);
     m_host.onYield = [&](int yields) {
         if (yields == 2) {
@@ -353,8 +303,8 @@ void TestListRun::unwritableOutput_data()
 void TestListRun::unwritableOutput()
 {
     QFETCH(QString, path);
-    m_host.directories = {m_music};
-    m_host.output = path;
+    m_host.runValues.directories = {m_music};
+    m_host.runValues.saveList = path;
     ListRun run(m_host, m_info);
     run.run();
     QVERIFY(!run.writeError().isEmpty());
@@ -381,9 +331,9 @@ void TestListRun::failedWriteKeepsPreviousList()
         QSKIP(qPrintable(disk.whyNotMounted()));
     const QString folder = realDisk ? disk.path() : m_folder->path();
     const QByteArray previous = QByteArray("a line of the previous list\r\n").repeated(80);
-    m_host.output = folder + "/list.txt";
-    writeWholeFile(m_host.output, previous);
-    m_host.directories = {m_music};
+    m_host.runValues.saveList = folder + "/list.txt";
+    writeWholeFile(m_host.runValues.saveList, previous);
+    m_host.runValues.directories = {m_music};
     if (realDisk)
         disk.fill();
     else
@@ -393,10 +343,10 @@ void TestListRun::failedWriteKeepsPreviousList()
     WriteFaults::injectForTesting(WriteFaults::Step::Write, 0);
 
     QCOMPARE(run.writeError(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
-    QCOMPARE(m_host.statuses.last(),
-             "The list could not be written to " + m_host.output + " (" + run.writeError() + ").");
+    QCOMPARE(m_host.statuses.last(), "The list could not be written to " + m_host.runValues.saveList + " (" +
+                                         run.writeError() + ").");
     QVERIFY(m_host.viewed.isEmpty());
-    QCOMPARE(readWholeFile(m_host.output), previous);
+    QCOMPARE(readWholeFile(m_host.runValues.saveList), previous);
     QCOMPARE(filesIn(folder).filter(".quorva-tmp"), QStringList());
 }
 
@@ -405,12 +355,12 @@ void TestListRun::leftoverOfKilledRunIsRemoved()
     // A run killed between creating its temporary list and renaming it leaves both behind.
     m_folder->write("list.txt", "the previous list\r\n");
     const QString stray =
-        QFile::decodeName(TemporaryFiles::temporaryPathFor(QFile::encodeName(m_host.output)));
+        QFile::decodeName(TemporaryFiles::temporaryPathFor(QFile::encodeName(m_host.runValues.saveList)));
     writeWholeFile(stray, "half a li");
     const QString otherList = QFile::decodeName(
         TemporaryFiles::temporaryPathFor(QFile::encodeName(m_folder->filePath("other.txt"))));
     writeWholeFile(otherList, "another list being written");
-    m_host.directories = {m_music};
+    m_host.runValues.directories = {m_music};
     ListRun run(m_host, m_info);
     run.run();
     QVERIFY(m_folder->read("list.txt").startsWith("Files:"));
@@ -422,17 +372,19 @@ void TestListRun::listInsideListedFolder()
 {
     // The list is one of the files it lists: it is listed as it was before the run, and the
     // temporary file being written beside it is not listed at all.
-    m_host.output = m_music + "list.txt";
+    m_host.runValues.saveList = m_music + "list.txt";
     m_folder->write("music/list.txt", "previous");
-    writeWholeFile(QFile::decodeName(TemporaryFiles::temporaryPathFor(QFile::encodeName(m_host.output))),
-                   "a stray of another run");
-    m_host.header = m_host.footer = false;
-    m_host.body = "%filenumber %filename %filesizeB";
-    m_host.directories = {m_music};
+    writeWholeFile(
+        QFile::decodeName(TemporaryFiles::temporaryPathFor(QFile::encodeName(m_host.runValues.saveList))),
+        "a stray of another run");
+    m_host.runValues.insertHeader = m_host.runValues.insertFooter = false;
+    m_host.runValues.bodyTemplate = "%filenumber %filename %filesizeB";
+    m_host.runValues.directories = {m_music};
     ListRun run(m_host, m_info);
     run.run();
-    QCOMPARE(readWholeFile(m_host.output), QByteArray("001 .hidden 0b\r\n002 A.txt 5b\r\n003 b.txt 1,536b\r\n"
-                                                      "004 list.txt 8b\r\n"));
+    QCOMPARE(readWholeFile(m_host.runValues.saveList),
+             QByteArray("001 .hidden 0b\r\n002 A.txt 5b\r\n003 b.txt 1,536b\r\n"
+                        "004 list.txt 8b\r\n"));
 }
 
 void TestListRun::folderRefusingNewFilesIsWrittenInPlace_data()
@@ -448,7 +400,7 @@ void TestListRun::folderRefusingNewFilesIsWrittenInPlace()
     // As root the folder's permissions stop nothing: the refusal is the one the system gives.
     QFETCH(int, abortAnswer);
     m_folder->write("list.txt", "the previous list\r\n");
-    m_host.directories = {m_music};
+    m_host.runValues.directories = {m_music};
     m_host.deleteAnswer = abortAnswer == 1;
     ListRun run(m_host, m_info);
     if (abortAnswer >= 0)
@@ -489,14 +441,15 @@ void TestListRun::inPlaceFailureKeepsPreviousList()
         QSKIP(qPrintable(disk.whyNotMounted()));
     const QString folder = fault < 0 ? disk.path() : m_folder->path();
     const QByteArray previous("the previous list\r\n");
-    m_host.output = folder + "/list.txt";
-    writeWholeFile(m_host.output, previous);
-    m_host.directories = {m_music};
-    m_host.body = "%filename " + QString(3000, 'x'); // more blocks than the previous list holds
+    m_host.runValues.saveList = folder + "/list.txt";
+    writeWholeFile(m_host.runValues.saveList, previous);
+    m_host.runValues.directories = {m_music};
+    m_host.runValues.bodyTemplate =
+        "%filename " + QString(3000, 'x'); // more blocks than the previous list holds
     QByteArray duringTheRun;
     m_host.onYield = [&](int yields) {
         if (yields == 2)
-            duringTheRun = readWholeFile(m_host.output);
+            duringTheRun = readWholeFile(m_host.runValues.saveList);
     };
     if (fault < 0)
         disk.fill();
@@ -511,7 +464,7 @@ void TestListRun::inPlaceFailureKeepsPreviousList()
 
     QCOMPARE(duringTheRun, previous);
     QCOMPARE(run.writeError(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
-    QCOMPARE(readWholeFile(m_host.output), previous);
+    QCOMPARE(readWholeFile(m_host.runValues.saveList), previous);
     QCOMPARE(filesIn(folder).filter(".quorva-tmp"), QStringList());
 }
 
@@ -519,7 +472,7 @@ void TestListRun::longStoredHeaderStaysWhole()
 {
     const QString longHeader = QString(300, 'h') + "¬end";
     QVERIFY(INI::WriteIni("Header", "Header", longHeader, m_host.theme));
-    m_host.footer = false;
+    m_host.runValues.insertFooter = false;
     ListRun run(m_host, m_info);
     run.run();
     QCOMPARE(m_folder->read("list.txt"), QByteArray(300, 'h') + "\r\nend\r\n");
@@ -528,10 +481,10 @@ void TestListRun::longStoredHeaderStaysWhole()
 void TestListRun::walkedList()
 {
     const QString root = layWalkTree(m_folder->filePath("tree"));
-    m_host.directories = {root + "*.txt", m_music};
-    m_host.listing.recurse = true;
-    m_host.options.totalDirs = 2;
-    m_host.body = "%filenumber %directory|%filename %filesizeB";
+    m_host.runValues.directories = {root + "*.txt", m_music};
+    m_host.runValues.recurseDirectories = true;
+    m_host.runValues.totalDirs = 2;
+    m_host.runValues.bodyTemplate = "%filenumber %directory|%filename %filesizeB";
     INI::WriteIni("Header", "Header", "%directory %totaldirs", m_host.theme);
     INI::WriteIni("Footer", "Footer", "%directory %filenumber %filesizeTotalB", m_host.theme);
     ListRun run(m_host, m_info);
@@ -582,10 +535,12 @@ void TestListRun::walkedList()
 void TestListRun::walkWithAnUnreadableFolder()
 {
     const QString root = layWalkTree(m_folder->filePath("tree"));
-    m_host.directories = {root};
-    m_host.listing = {true, SortOrder::Size, true};
-    m_host.header = m_host.footer = false;
-    m_host.body = "%filename";
+    m_host.runValues.directories = {root};
+    m_host.runValues.recurseDirectories = true;
+    m_host.runValues.sortOrder = SortOrder::Size;
+    m_host.runValues.sortDescending = true;
+    m_host.runValues.insertHeader = m_host.runValues.insertFooter = false;
+    m_host.runValues.bodyTemplate = "%filename";
     {
         const Unreadable lock(m_folder->filePath("tree"));
         ListRun run(m_host, m_info);
@@ -606,8 +561,8 @@ void TestListRun::walkWithAnUnreadableFolder()
 void TestListRun::stopWhileCountingWritesNothing()
 {
     const QString root = layWalkTree(m_folder->filePath("tree"));
-    m_host.directories = {root, root};
-    m_host.listing.recurse = true;
+    m_host.runValues.directories = {root, root};
+    m_host.runValues.recurseDirectories = true;
     m_host.onStopAsked = [] { return true; };
     ListRun run(m_host, m_info);
     run.run();
@@ -623,7 +578,7 @@ void TestListRun::stopWhileListingDeletesThePartialList()
     const QString dir = m_folder->mkdir("many");
     for (int i = 0; i < 20000; ++i)
         m_folder->write("many/f" + QString::number(i), "");
-    m_host.directories = {m_music, dir + '/'};
+    m_host.runValues.directories = {m_music, dir + '/'};
     m_host.deleteAnswer = true;
     // Asked while counting (a few times) and then while the second folder is read.
     int asked = 0;
@@ -671,11 +626,12 @@ void TestListRun::separatorBetweenBodyBlocks()
     }
     INI::WriteIni("Header", "Header", "[", m_host.theme);
     INI::WriteIni("Footer", "Footer", "]", m_host.theme);
-    m_host.directories = {folder};
-    m_host.body = "  {\"name\": \"%filename\", \"path\": \"%fullpath\", \"size\": %filebytes, "
-                  "\"modified\": \"%filemodified\"}";
-    m_host.options.escapeValues = Escaping::Json;
-    m_host.options.separator = ",¬";
+    m_host.runValues.directories = {folder};
+    m_host.runValues.bodyTemplate =
+        "  {\"name\": \"%filename\", \"path\": \"%fullpath\", \"size\": %filebytes, "
+        "\"modified\": \"%filemodified\"}";
+    m_host.runValues.escapeValues = Escaping::Json;
+    m_host.runValues.separator = ",¬";
     ListRun run(m_host, m_info);
     run.run();
     QCOMPARE(run.errors(), 0);
@@ -702,10 +658,10 @@ void TestListRun::separatorBetweenBodyBlocks()
 
 void TestListRun::separatorJoinsOneLine()
 {
-    m_host.header = m_host.footer = false;
-    m_host.directories = {m_music};
-    m_host.body = "%filename";
-    m_host.options.separator = ", ";
+    m_host.runValues.insertHeader = m_host.runValues.insertFooter = false;
+    m_host.runValues.directories = {m_music};
+    m_host.runValues.bodyTemplate = "%filename";
+    m_host.runValues.separator = ", ";
     ListRun run(m_host, m_info);
     run.run();
     QCOMPARE(m_folder->read("list.txt"), QByteArray(".hidden, A.txt, b.txt\r\n"));
@@ -714,7 +670,7 @@ void TestListRun::separatorJoinsOneLine()
     m_host.yields = 0;
     m_host.onYield = [this](int yields) {
         if (yields == 2)
-            m_host.options.separator.clear();
+            m_host.runValues.separator.clear();
     };
     ListRun again(m_host, m_info);
     again.run();
@@ -731,10 +687,10 @@ void TestListRun::mediaFactsReadAheadInOrder()
         m_folder->write(QString("tracks/%1.opus").arg(i, 3, 10, QChar('0')), opus);
     m_folder->write("tracks/x.mp3", readWholeFile(QUORVA_MEDIA_FIXTURES "/silence.mp3"));
     m_folder->write("tracks/y.txt", "not audio");
-    m_host.directories = {tracks};
-    m_host.header = false;
+    m_host.runValues.directories = {tracks};
+    m_host.runValues.insertHeader = false;
     QVERIFY(INI::WriteIni("Footer", "Footer", "%audio_lengthTotal", m_host.theme));
-    m_host.body = "%filename %audio_seconds %audio_format %audio_lengthTotal";
+    m_host.runValues.bodyTemplate = "%filename %audio_seconds %audio_format %audio_lengthTotal";
     ListRun run(m_host, m_info);
     run.run();
     QString expected;
@@ -748,9 +704,9 @@ void TestListRun::footerTotalReadsFactsTheBodyDoesNotShow()
 {
     m_folder->write("music/a.flac", readWholeFile(QUORVA_MEDIA_FIXTURES "/silence.flac"));
     m_folder->write("music/b.m4a", readWholeFile(QUORVA_MEDIA_FIXTURES "/silence.m4a"));
-    m_host.directories = {m_music};
-    m_host.header = false;
-    m_host.body = "%filename";
+    m_host.runValues.directories = {m_music};
+    m_host.runValues.insertHeader = false;
+    m_host.runValues.bodyTemplate = "%filename";
     QVERIFY(INI::WriteIni("Footer", "Footer", "Playing time %audio_lengthTotal", m_host.theme));
     ListRun run(m_host, m_info);
     run.run();

@@ -1,0 +1,28 @@
+#pragma once
+// The values a run and a preview read from the controls, typed and worked out once per change:
+// the window reads its controls into them again only after an edit, the command line loads them
+// once. Tag expansion's part is ExpansionOptions; the rest says what to list, how, and where.
+
+#include "listing/ListingOptions.h"
+#include "tags/ExpansionOptions.h"
+
+#include <QString>
+#include <QStringList>
+
+struct RunValues : ExpansionOptions {
+    QStringList directories; // lvwDirectories; saveList (inherited) is txtOutputFile, the list file
+    QString bodyTemplate;    // txtBody with CR LF line ends
+    CheckState insertHeader;
+    CheckState insertFooter;
+    CheckState progressStatus;
+    CheckState viewList;
+    CheckState recurseDirectories; // the listing: walk whole trees, the order inside each folder
+    SortOrder sortOrder = SortOrder::Name;
+    CheckState sortDescending;
+};
+
+// How the run lists the rows, from the listing controls' fields.
+inline ListingOptions listingOptionsOf(const RunValues& values)
+{
+    return {values.recurseDirectories.on(), values.sortOrder, values.sortDescending.on()};
+}
