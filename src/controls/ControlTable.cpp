@@ -118,8 +118,8 @@ constexpr ControlRow windowOnly(ControlRow r)
 }
 
 // ADDING A CONTROL. Add its row below (its objectName, its designed value, where it is stored,
-// the field it fills), add that field to ControlValues (or to ExpansionOptions when tag
-// expansion reads it) with its type (CheckState, WidthValue, an enum for a drop-down list,
+// the field it fills), add that field to RunValues (to ExpansionOptions when tag expansion
+// reads it, to ControlValues when only the window shows it) with its type (CheckState, WidthValue, an enum for a drop-down list,
 // QString, QStringList), use the field where the run needs it, and create the widget under that
 // objectName in WMainLayout.cpp. Nothing else: start-up and shut-down, theme options, the
 // window's hand-over to a run, the command line's loader and --option, the control names in
