@@ -17,8 +17,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
+
+// What the reader thread read, handed over under a lock of the standard library. The thread's
+// end reaches the window through Qt's own locks, which the thread checker of the tests cannot see
+// in Debian's Qt; this lock makes the hand-over plain to it.
+struct RowsRead {
+    std::mutex lock;
+    QList<ListPreview::ReadRow> rows;
+};
 
 // The window's first size, in average characters of its font: room for a line of a list and
 // the error panel beside it.
@@ -138,25 +147,30 @@ void WPreview::requestUpdate()
 
 void WPreview::startReading(const QStringList& rows)
 {
-    auto read = std::make_shared<QList<ListPreview::ReadRow>>();
+    auto read = std::make_shared<RowsRead>();
     auto stop = std::make_shared<std::atomic<bool>>(false);
     const ListingOptions listing = m_preview.listing();
     const int files = m_preview.maxFiles();
     const qint64 time = m_preview.readingTime();
     m_stopReading = stop;
     m_reader = QThread::create([rows, listing, files, time, read, stop] {
+        QList<ListPreview::ReadRow> done;
         for (const QString& row : rows) {
             if (*stop)
-                return;
-            read->append(ListPreview::readRow(row, listing, files, time, [stop] { return stop->load(); }));
+                break;
+            done.append(ListPreview::readRow(row, listing, files, time, [stop] { return stop->load(); }));
         }
+        const std::lock_guard handOver(read->lock);
+        read->rows = std::move(done);
     });
     const quint64 forgotten = m_listingsForgotten;
     connect(m_reader, &QThread::finished, this, [this, read, listing, forgotten] {
         m_reader->deleteLater();
         m_reader = nullptr;
-        if (forgotten == m_listingsForgotten)
-            m_preview.adopt(*read, listing);
+        if (forgotten == m_listingsForgotten) {
+            const std::lock_guard handOver(read->lock);
+            m_preview.adopt(read->rows, listing);
+        }
         if (isVisible())
             requestUpdate();
     });

@@ -20,8 +20,8 @@ public:
     QString theme;
     QString header;
     QString footer;
-    bool deleteAnswer = false;  // the answer to "Delete the partially created list?"
-    bool progressIsDue = true;  // whether a progress line would be shown now
+    bool deleteAnswer = false;        // the answer to "Delete the partially created list?"
+    bool progressIsDue = true;        // whether a progress line would be shown now
     std::function<void(int)> onYield; // called with the number of yields so far
     std::function<bool()> onStopAsked;
 
