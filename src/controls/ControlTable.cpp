@@ -119,14 +119,14 @@ constexpr ControlRow windowOnly(ControlRow r)
 
 // ADDING A CONTROL. Add its row below (its objectName, its designed value, where it is stored,
 // the field it fills), add that field to RunValues (to ExpansionOptions when tag expansion
-// reads it, to ControlValues when only the window shows it) with its type (CheckState, WidthValue, an enum for a drop-down list,
-// QString, QStringList), use the field where the run needs it, and create the widget under that
-// objectName in WMainLayout.cpp. Nothing else: start-up and shut-down, theme options, the
-// window's hand-over to a run, the command line's loader and --option, the control names in
-// "quorva --help" and in the Help tab, and the tests all take it from here. A stored key is new
-// in existing files: its missing-key default must keep today's behaviour, and a row kept
-// withTheme() is written only when the user changes it, so those files stay byte for byte.
-// Rows stored inSettings() or inTheme() are written at shut-down in the order they stand here.
+// reads it, to ControlValues when only the window shows it) with its type (CheckState, WidthValue, an enum
+// for a drop-down list, QString, QStringList), use the field where the run needs it, and create the widget
+// under that objectName in WMainLayout.cpp. Nothing else: start-up and shut-down, theme options, the window's
+// hand-over to a run, the command line's loader and --option, the control names in "quorva --help" and in the
+// Help tab, and the tests all take it from here. A stored key is new in existing files: its missing-key
+// default must keep today's behaviour, and a row kept withTheme() is written only when the user changes it,
+// so those files stay byte for byte. Rows stored inSettings() or inTheme() are written at shut-down in the
+// order they stand here.
 constexpr ControlRow kRows[] = {
     // Stored, in the order of the writes at shut-down.
     checkBox("chkInsertHeader", "1", inTheme("Options", "Insert Header", "1"), &CV::insertHeader),
