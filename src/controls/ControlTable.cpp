@@ -167,6 +167,12 @@ constexpr ControlRow kRows[] = {
     dropDownList<&CV::escapeValues>("cboEscapeValues", "<None>", withTheme("Options", "Escape Values", "0"),
                                     &escapingNames),
     textBox("txtSeparator", ControlKind::TextBox, "", withTheme("Body", "Separator", ""), &CV::separator),
+    // A theme without the key writes CR LF, as every list was written before the choice existed.
+    dropDownList<&CV::lineEnds>("cboLineEnds", "Windows (CR LF)", withTheme("Options", "Line Ends", "0"),
+                                &LineEnds::names),
+    // The extension that choosing the theme gives the list file's name; "txt" for a theme without it.
+    textBox("txtListExtension", ControlKind::TextBox, "txt", withTheme("Options", "List Extension", "txt"),
+            &CV::listExtension),
 
     // The rest of the Formatting tab: the designed value on every start.
     checkBox("chkFormattingFilesizeWidths", "0", kNotStored, &CV::forceFilesizeWidths),

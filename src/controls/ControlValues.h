@@ -17,6 +17,7 @@ struct ControlValues : RunValues {
     QString storedHeader; // what the run reads from the theme file, "¬" already turned into CR LF
     QString storedFooter;
     CheckState imagePreview; // shown by the window only
+    QString listExtension;   // the extension of the theme's lists, without its "."
     QString themeIni;
     QStringList themeNames; // the theme list, as the window's cboTheme holds it
 };

@@ -38,7 +38,13 @@ bool storeControl(const ControlRow& row, const ControlValues& values, const QStr
 
 bool createThemeFile(const QString& themeIni, QString* error)
 {
-    return INI::WriteIni(ThemeKeys::Header.section, ThemeKeys::Header.key, QString(), themeIni, error);
+    if (!INI::WriteIni(ThemeKeys::Header.section, ThemeKeys::Header.key, QString(), themeIni, error))
+        return false;
+    // A new theme writes its lists with LF, as the programs of this system read them.
+    ControlValues values;
+    values.lineEnds = LineEnd::Lf;
+    const ControlRow* lineEnds = controlRow(u"cboLineEnds");
+    return !lineEnds || storeControl(*lineEnds, values, themeIni, error);
 }
 
 void storeAtShutDown(const ControlValues& values, const QString& iniFile, const QString& themeIni)

@@ -27,7 +27,7 @@ bool storeThemeValue(QStringView section, QStringView key, const QString& value,
 // Writes a stored control's value from values into file.
 bool storeControl(const ControlRow& row, const ControlValues& values, const QString& file,
                   QString* error = nullptr);
-// Creates a new theme file holding an empty Header, so that the theme exists.
+// Creates a new theme file holding an empty Header, so that the theme exists, and the LF line end.
 bool createThemeFile(const QString& themeIni, QString* error = nullptr);
 
 // Shut-down: every control stored in the settings file or read from the theme at start-up, in

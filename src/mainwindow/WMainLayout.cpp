@@ -7,6 +7,7 @@
 #include "mainwindow/MainControls.h"
 #include "run/StatusText.h"
 #include "tags/Escaping.h"
+#include "text/LineEnds.h"
 #include "widgets/AnchoredPlaces.h"
 #include "widgets/StatusLabel.h"
 
@@ -403,7 +404,16 @@ void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
                                          {2940, 1080, 1200, 315});
     escaping->addItems(escapingNames());
 
-    c.imgDimensions = b.place(new ImagePreview(page), {150, 1425, 3870, 2040}, Anchors::Grow);
+    // What the lists of the theme are written with, and named with.
+    b.label(page, "labLineEnds", "Line ends", {150, 1455, 855, 285});
+    QComboBox* lineEnds = b.dropDownList(page, "cboLineEnds", "The line end of every line of the list",
+                                         {1020, 1440, 1395, 315});
+    lineEnds->addItems(LineEnds::names());
+    b.label(page, "labListExtension", "List extension", {2520, 1455, 1035, 285});
+    b.lineEdit(page, "txtListExtension", {3570, 1440, 450, 285})
+        ->setToolTip(QStringLiteral("The extension that choosing this theme gives the list file's name"));
+
+    c.imgDimensions = b.place(new ImagePreview(page), {150, 1845, 3870, 1620}, Anchors::Grow);
     c.imgDimensions->setObjectName(QStringLiteral("imgDimensions"));
     c.imgDimensions->setToolTip(QStringLiteral("Image Preview"));
 
@@ -449,6 +459,8 @@ void nameForAccessibility(QWidget* window, MainControls& c)
     const std::pair<QLabel*, QWidget*> labelled[] = {
         {qobject_cast<QLabel*>(byName("labSeparator")), byName("txtSeparator")},
         {qobject_cast<QLabel*>(byName("labEscapeValues")), byName("cboEscapeValues")},
+        {qobject_cast<QLabel*>(byName("labLineEnds")), byName("cboLineEnds")},
+        {qobject_cast<QLabel*>(byName("labListExtension")), byName("txtListExtension")},
         {c.labTheme, c.cboTheme},
         {c.labSortOrder, c.cboSortOrder},
         {c.Label2, c.txtFind},
@@ -516,8 +528,8 @@ void orderTabStops(QWidget* window, MainControls& c)
         c.txtFormattingFileNumber, c.txtFormattingDate, c.txtFormattingTime,
         // Options: the left column, the middle one, the file names' frame
         c.chkInsertHeader, c.chkInsertFooter, c.chkViewList, c.chkImagePreview, c.chkProgressStatus,
-        byName("cboEscapeValues"), c.chkStripFileExtensions, c.chkConvertUnderscoresToSpaces,
-        c.chkConvert20ToSpace, c.cboConvertCase,
+        byName("cboEscapeValues"), byName("cboLineEnds"), byName("txtListExtension"),
+        c.chkStripFileExtensions, c.chkConvertUnderscoresToSpaces, c.chkConvert20ToSpace, c.cboConvertCase,
         // Help
         c.txtHelp,
         // Below the tabs

@@ -4,12 +4,6 @@
 
 #include "text/LineEnds.h"
 
-namespace {
-
-const QString kLineEnd = LineEnds::kCrLf;
-
-} // namespace
-
 ListText::ListText(ListInputs& inputs, TagExpander& expander, ListTextSink& sink, qint32& errors, bool walked,
                    RowLister rows)
     : m_inputs(inputs), m_expander(expander), m_sink(sink), m_errors(errors), m_walked(walked),
@@ -27,7 +21,23 @@ ListText::~ListText() = default;
 void ListText::appendBlock(const QString& block)
 {
     m_sink.append(block);
-    m_sink.append(kLineEnd);
+    m_sink.append(LineEnds::text(m_lineEnd));
+}
+
+void ListText::takeLineEnd()
+{
+    m_lineEnd = m_inputs.values().lineEnds;
+}
+
+const QString& ListText::withTheLineEnd(const QString& text, Converted& converted) const
+{
+    // Converted once for as long as the text and the line end stay the same.
+    if (text != converted.read || m_lineEnd != converted.lineEnd) {
+        converted.read = text;
+        converted.lineEnd = m_lineEnd;
+        converted.text = LineEnds::withLineEnd(text, m_lineEnd);
+    }
+    return converted.text;
 }
 
 void ListText::setCurrentDirectory(const QString& directory)
@@ -40,7 +50,9 @@ void ListText::header()
 {
     if (!m_inputs.values().insertHeader.on())
         return;
-    const QString stored = m_inputs.storedHeader();
+    takeLineEnd();
+    Converted header;
+    const QString& stored = withTheLineEnd(m_inputs.storedHeader(), header);
     QString noFile;
     appendBlock(m_expander.ProcessString(stored, noFile, 0, 0.0, m_currentDirectory, nullptr,
                                          m_inputs.values(), m_errors));
@@ -143,31 +155,36 @@ void ListText::body()
     }
     QString sFile = file.name;
     const RunValues& options = m_inputs.values();
+    takeLineEnd();
     const QString block =
-        m_expander.ProcessString(options.bodyTemplate, sFile, m_fileNumber, m_totalSize, m_currentDirectory,
-                                 &file, options, m_errors, m_mediaTotals);
+        m_expander.ProcessString(withTheLineEnd(options.bodyTemplate, m_body), sFile, m_fileNumber,
+                                 m_totalSize, m_currentDirectory, &file, options, m_errors, m_mediaTotals);
     if (!m_separator.isEmpty())
         m_sink.append(m_separator);
     // The separator's line breaks are worked out once per change.
-    if (options.separator != m_storedSeparator) {
+    if (options.separator != m_storedSeparator || m_lineEnd != m_separatorLineEnd) {
         m_storedSeparator = options.separator;
-        m_decodedSeparator = LineEnds::fromStored(m_storedSeparator, u"\r\n");
+        m_separatorLineEnd = m_lineEnd;
+        m_decodedSeparator = LineEnds::fromStored(m_storedSeparator, LineEnds::text(m_lineEnd));
     }
     m_separator = m_decodedSeparator;
     m_sink.append(block);
     if (m_separator.isEmpty())
-        m_sink.append(kLineEnd);
+        m_sink.append(LineEnds::text(m_lineEnd));
 }
 
 void ListText::footer()
 {
+    // The last block's line end is the one it was written with.
     if (!m_separator.isEmpty()) {
-        m_sink.append(kLineEnd);
+        m_sink.append(LineEnds::text(m_lineEnd));
         m_separator.clear();
     }
     if (!m_inputs.values().insertFooter.on())
         return;
-    const QString stored = m_inputs.storedFooter();
+    takeLineEnd();
+    Converted footer;
+    const QString& stored = withTheLineEnd(m_inputs.storedFooter(), footer);
     QString noFile;
     appendBlock(m_expander.ProcessString(stored, noFile, m_fileNumber, m_totalSize, m_currentDirectory,
                                          nullptr, m_inputs.values(), m_errors, m_mediaTotals));

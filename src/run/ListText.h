@@ -1,6 +1,7 @@
 #pragma once
 // The text of one list, piece by piece, exactly as a run writes it: the expanded header, one
-// expanded Body block per file of the directory list, the expanded footer, each followed by CR LF.
+// expanded Body block per file of the directory list, the expanded footer, each followed by the
+// theme's line end (CR LF or LF), which also ends every line inside them.
 // The run and the preview both make their text here, so what the preview shows is what the run
 // writes. It asks for its inputs' values afresh for every piece, writes no file and touches no window: each
 // piece goes to a sink, and the files of each row come from a RowFiles that the caller makes.
@@ -8,6 +9,7 @@
 #include "listing/FolderEntries.h"
 #include "run/ListInputs.h"
 #include "tags/TagExpander.h"
+#include "text/LineEnds.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -73,7 +75,16 @@ public:
     QString relativePath() const;
 
 private:
+    // A text with CR LF line breaks, and the same with the line end of the list.
+    struct Converted {
+        QString read;
+        LineEnd lineEnd = LineEnd::CrLf;
+        QString text;
+    };
     void appendBlock(const QString& block);
+    // The line end of the next piece, from the values as they are now.
+    void takeLineEnd();
+    const QString& withTheLineEnd(const QString& text, Converted& converted) const;
     // Starts reading the media facts of the current folder's files ahead, when the templates use them.
     void readMediaAhead();
     void setCurrentDirectory(const QString& directory);
@@ -98,7 +109,10 @@ private:
     bool m_stopped = false;
     QString m_separator;        // what goes before the next Body block
     QString m_storedSeparator;  // the separator as typed, line breaks as "¬"
-    QString m_decodedSeparator; // and with CR LF line breaks
+    QString m_decodedSeparator; // and with the line breaks of the list
+    LineEnd m_separatorLineEnd = LineEnd::CrLf;
+    LineEnd m_lineEnd = LineEnd::CrLf;
+    Converted m_body; // the Body template
 
     qint32 m_fileNumber = 0;
     double m_totalSize = 0.0;

@@ -6,6 +6,7 @@
 #include "tags/CheckState.h"
 #include "tags/Escaping.h"
 #include "tags/TextShaping.h"
+#include "text/LineEnds.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,4 +58,6 @@ struct ExpansionOptions {
     // Written between two Body blocks in place of the line end after the first; empty keeps the
     // line end. Line breaks as "¬", as typed and stored.
     QString separator;
+    // "Line ends": what ends every line the list is written with.
+    LineEnd lineEnds = LineEnd::CrLf;
 };

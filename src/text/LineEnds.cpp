@@ -65,4 +65,22 @@ QString fromStored(QStringView stored, QStringView lineBreak)
     return out;
 }
 
+const QStringList& names()
+{
+    static const QStringList names = {QStringLiteral("Windows (CR LF)"), QStringLiteral("Unix (LF)")};
+    return names;
+}
+
+QStringView text(LineEnd lineEnd)
+{
+    return lineEnd == LineEnd::Lf ? QStringView(u"\n") : QStringView(u"\r\n");
+}
+
+QString withLineEnd(QString text, LineEnd lineEnd)
+{
+    if (lineEnd == LineEnd::Lf && text.contains(QLatin1Char('\r')))
+        text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    return text;
+}
+
 } // namespace LineEnds

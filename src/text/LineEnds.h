@@ -1,15 +1,20 @@
 #pragma once
-// Every conversion of line ends in one place: the CR LF that lists and the run's templates hold,
-// the "\n" that editors show, and the "¬" mark that keeps a stored value on its line.
+// Every conversion of line ends in one place: the CR LF or LF that a theme's lists end their lines
+// with, the CR LF that the run's templates hold, the "\n" that editors show, and the "¬" mark that
+// keeps a stored value on its line.
 
 #include <QChar>
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
+// The line end a theme writes its lists with: CR LF (a theme without the choice) or LF.
+enum class LineEnd { CrLf, Lf };
 
 namespace LineEnds {
 
-// The line end of lists, templates handed to the run and Dirs.txt.
+// The line end of templates handed to the run, of Dirs.txt and of lists whose theme has no choice.
 inline constexpr QLatin1StringView kCrLf("\r\n");
 // "¬": a line break inside a stored value, whose file keeps one value per line.
 inline constexpr QChar kStoredMark(0x00AC);
@@ -28,5 +33,12 @@ QString editorRawToCrLf(QString raw);
 QString toStored(QStringView text);
 // A stored text as it is used: every "¬" becomes lineBreak.
 QString fromStored(QStringView stored, QStringView lineBreak);
+
+// The entries of "Line ends", by stored position.
+const QStringList& names();
+// The characters of a line end.
+QStringView text(LineEnd lineEnd);
+// text with every CR LF as lineEnd; a lone CR or LF stays as it is.
+QString withLineEnd(QString text, LineEnd lineEnd);
 
 } // namespace LineEnds

@@ -12,6 +12,7 @@
 #include "files/TextFile.h"
 #include "settings/IniFile.h"
 #include "settings/Twips.h"
+#include "text/LineEnds.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -108,7 +109,12 @@ void WViewer::showFile(const QString& sFilename)
     m_filePath = sFilename;
     m_modified = false;
     setWindowTitle(captionText(kCaptionPrefix + sFilename));
-    txtView->setPlainText(groupedLines(GetTextFromFile(sFilename)));
+    const QString text = GetTextFromFile(sFilename);
+    // Saved as it was written: a list with line feeds and no carriage return is a list of LF
+    // lines; any other list is saved with CR LF, as every list was before.
+    m_lineEnd =
+        text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) ? LineEnd::Lf : LineEnd::CrLf;
+    txtView->setPlainText(groupedLines(text));
     m_guard.clear();
 }
 
@@ -173,7 +179,8 @@ void WViewer::closeEvent(QCloseEvent* event)
 
 bool WViewer::save(QString* error) const
 {
-    const QString text = editorTextWithCrLf(txtView) + QLatin1String("\r\n");
+    const QString text =
+        LineEnds::withLineEnd(editorTextWithCrLf(txtView) + QLatin1String("\r\n"), m_lineEnd);
     return writeFileKeepingItsPlace(m_filePath, text.toUtf8(), error);
 }
 

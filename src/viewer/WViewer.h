@@ -3,6 +3,7 @@
 // offers to save the changes when it is closed. One instance at a time.
 
 #include "settings/ProgramFolder.h"
+#include "text/LineEnds.h"
 
 #include <QString>
 #include <QWidget>
@@ -52,4 +53,5 @@ private:
     // "NOTUSERFIRED" while the program itself changes the text; empty otherwise.
     QString m_guard;
     bool m_modified = false;
+    LineEnd m_lineEnd = LineEnd::CrLf; // the line end of the list as it was read
 };

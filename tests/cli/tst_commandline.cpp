@@ -225,6 +225,10 @@ void TestCommandLine::sameBytesAsTheWindow_data()
         << "Plain"
         << QStringList{"cboEscapeValues=JSON", "txtSeparator=,¬",
                        "txtBody={\"name\": \"%filename\", \"bytes\": %filebytes}"};
+    QTest::newRow("LF lines, walked, between separators")
+        << "Fancy"
+        << QStringList{"cboLineEnds=Unix (LF)", "chkRecurseDirectories=1", "txtSeparator=;¬",
+                       "txtHeader=top\nline ¬ two", "txtFooter=end¬%filenumber"};
 }
 
 void TestCommandLine::sameBytesAsTheWindow()
@@ -283,6 +287,7 @@ void TestCommandLine::sameBytesAsTheWindow()
     // Subfolders are listed exactly when they are walked.
     const bool walked = options.contains("chkRecurseDirectories=1");
     QCOMPARE(fromCommand.contains("take_9") || fromCommand.contains("Take 9"), walked);
+    QCOMPARE(fromCommand.contains('\r'), !options.contains("cboLineEnds=Unix (LF)"));
     if (options.contains("cboSortOrder=Natural name"))
         QVERIFY(fromCommand.indexOf("take_10") < fromCommand.indexOf("take_9"));
 }

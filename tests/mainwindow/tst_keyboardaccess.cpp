@@ -198,6 +198,8 @@ void TestKeyboardAccess::tabGoesThroughEachPageInOrder_data()
                                             "chkImagePreview",
                                             "chkProgressStatus",
                                             "cboEscapeValues",
+                                            "cboLineEnds",
+                                            "txtListExtension",
                                             "chkStripFileExtensions",
                                             "chkConvertUnderscoresToSpaces",
                                             "chkConvert20ToSpace",

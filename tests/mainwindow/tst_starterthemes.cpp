@@ -86,7 +86,7 @@ private Q_SLOTS:
 
 private:
     // Loads the theme, takes its options as start-up does, runs it over the folder and returns
-    // the lines of the list (CR LF checked and removed).
+    // the lines of the list (its line ends checked and removed).
     QStringList runTheme(const QString& theme, bool withHostile = false);
     // The files a run over both folders lists, in order, with their folders.
     QList<QPair<Listed, QString>> bothFolders() const;
@@ -152,12 +152,15 @@ QStringList TestStarterThemes::runTheme(const QString& theme, bool withHostile)
     c().txtOutputFile->setText(m_folder->filePath("list.out"));
     QTest::mouseClick(c().cmdDoList, Qt::LeftButton);
 
+    // The lists of the starter themes are read on this system: LF, except CSV, which RFC 4180
+    // writes with CR LF.
+    const QString lineEnd = theme == "CSV Spreadsheet" ? "\r\n" : "\n";
     const QByteArray bytes = m_folder->read("list.out");
     const QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes || !bytes.endsWith("\r\n") || QString(text).remove("\r\n").contains(u'\n') ||
-        QString(text).remove("\r\n").contains(u'\r'))
-        return {"not UTF-8 text with CR LF line ends"};
-    QStringList lines = text.split("\r\n");
+    if (text.toUtf8() != bytes || !text.endsWith(lineEnd) || QString(text).remove(lineEnd).contains(u'\n') ||
+        QString(text).remove(lineEnd).contains(u'\r'))
+        return {"not UTF-8 text with the theme's line ends"};
+    QStringList lines = text.split(lineEnd);
     lines.removeLast(); // after the last line end
     return lines;
 }
@@ -202,7 +205,8 @@ void TestStarterThemes::storedAsTheProgramWritesThem()
     }
     // The twelve keys every theme has always had, and the options that a theme may add.
     QCOMPARE(keys, 12 + original.count("\r\nEscape Values=") + original.count("\r\nSeparator=") +
-                       original.count("\r\nRecurse Directories="));
+                       original.count("\r\nRecurse Directories=") + original.count("\r\nLine Ends=") +
+                       original.count("\r\nList Extension="));
     QCOMPARE(m_folder->read("Themes/" + theme), original);
     for (const char* section : {"Header", "Body", "Footer", "Options", "Formatting", "Find And Replace"})
         QVERIFY2(original.contains(QByteArray(QByteArray("[") + section + "]\r\n")), section);

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -265,8 +266,10 @@ void TestStartup::everyStoredControlAsTheCommandLineReadsIt_data()
         if (row.kind == ControlKind::CheckBox) {
             stored = QLatin1String(row.storedDefault) == QLatin1String("1") ? "0" : "1";
         } else if (row.kind == ControlKind::DropDownList) {
-            stored = "2"; // the position of the entry
-            shown = row.choices().value(2);
+            // The position of an entry other than the first.
+            const int position = std::min(2, int(row.choices().size()) - 1);
+            stored = QString::number(position);
+            shown = row.choices().value(position);
         } else if (row.kind != ControlKind::NumberBox) {
             shown = stored;
         }

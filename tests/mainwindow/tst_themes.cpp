@@ -401,6 +401,9 @@ void TestThemes::createTheme()
     QCOMPARE(m_window->ThemeINI(), m_folder->filePath("Themes/Test.txt"));
     QVERIFY(m_folder->read("Themes/Test.txt").startsWith("[Header]\r\nHeader=\r\n"));
     QCOMPARE(stored("Test", "Header", "Header"), QString());
+    // Its lists are written with LF, where Plain, made before the choice, keeps CR LF.
+    QCOMPARE(stored("Test", "Options", "Line Ends"), QString("1"));
+    QCOMPARE(m_window->findChild<QComboBox*>("cboLineEnds")->currentText(), QString("Unix (LF)"));
     // It starts empty: nothing of Plain came along.
     QCOMPARE(c().txtHeader->toPlainText(), QString());
     QCOMPARE(c().txtBody->toPlainText(), QString());

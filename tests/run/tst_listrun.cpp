@@ -83,6 +83,8 @@ private Q_SLOTS:
     void separatorJoinsOneLine();
     void mediaFactsReadAheadInOrder();
     void footerTotalReadsFactsTheBodyDoesNotShow();
+    void lineEnds_data();
+    void lineEnds();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -716,3 +718,39 @@ void TestListRun::footerTotalReadsFactsTheBodyDoesNotShow()
 
 QTEST_GUILESS_MAIN(TestListRun)
 #include "tst_listrun.moc"
+
+void TestListRun::lineEnds_data()
+{
+    QTest::addColumn<LineEnd>("lineEnds");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QByteArray>("list");
+    // Every line of the theme's own text ends as chosen; a carriage return inside a file's name
+    // is the name's and stays.
+    QTest::newRow("a theme without the choice") << ExpansionOptions().lineEnds << ""
+                                                << QByteArray("Files:\r\n-----\r\n001 a\rb\r\n  1b\r\n"
+                                                              "002 c\r\n  2b\r\n002 files, 3 bytes\r\n");
+    QTest::newRow("CR LF") << LineEnd::CrLf << ",¬"
+                           << QByteArray("Files:\r\n-----\r\n001 a\rb\r\n  1b,\r\n"
+                                         "002 c\r\n  2b\r\n002 files, 3 bytes\r\n");
+    QTest::newRow("LF") << LineEnd::Lf << ""
+                        << QByteArray("Files:\n-----\n001 a\rb\n  1b\n002 c\n  2b\n002 files, 3 bytes\n");
+    QTest::newRow("LF between separators")
+        << LineEnd::Lf << ",¬"
+        << QByteArray("Files:\n-----\n001 a\rb\n  1b,\n002 c\n  2b\n002 files, 3 bytes\n");
+}
+
+void TestListRun::lineEnds()
+{
+    QFETCH(LineEnd, lineEnds);
+    QFETCH(QString, separator);
+    QFETCH(QByteArray, list);
+    m_folder->write("names/a\rb", "1");
+    m_folder->write("names/c", "22");
+    m_host.runValues.directories = {m_folder->filePath("names") + '/'};
+    m_host.runValues.bodyTemplate = "%filenumber %filename\r\n  %filesizeB";
+    m_host.runValues.lineEnds = lineEnds;
+    m_host.runValues.separator = separator;
+    ListRun run(m_host, m_info);
+    run.run();
+    QCOMPARE(m_folder->read("list.txt"), list);
+}

@@ -248,6 +248,10 @@ void TestViewer::closeModified_data()
         << true << QByteArray("a\nb\rc") << QString::fromUtf8("é\u00a0")
         << QByteArray("\xc3\xa9\xc2\xa0"
                       "a\r\nb\r\nc\r\n");
+    QTest::newRow("Yes saves an LF list with LF")
+        << true << QByteArray("line 1\nline 2\n") << QString("x") << QByteArray("xline 1\nline 2\n\n");
+    QTest::newRow("Yes saves a one-line LF list with LF")
+        << true << QByteArray("only\n") << QString("x\ny") << QByteArray("x\nyonly\n\n");
     QTest::newRow("Yes creates a missing file")
         << true << QByteArray() << QString("new") << QByteArray("new\r\n");
 }
