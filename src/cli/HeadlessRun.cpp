@@ -57,7 +57,8 @@ public:
     }
 
 private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    // SIGPIPE: a closed standard error or output ends the run as an interruption does.
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
     struct sigaction m_old[std::size(kSignals)] = {};
 };
 
@@ -201,13 +202,20 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
         return kExitFailure;
     case CommandLineRequest::Action::Invalid:
         return badArguments(err, request.error);
-    case CommandLineRequest::Action::ListThemes:
+    case CommandLineRequest::Action::ListThemes: {
+        const QStringList names = ThemeFile::themeNamesInFolder(folder.themesFolder());
+        // No themes because the user's folder could not be set up is a failure, not an empty list.
+        if (names.isEmpty() && !folder.setUpError().isEmpty()) {
+            printLine(err, QStringLiteral("quorva: ") + folder.setUpError());
+            return kExitFailure;
+        }
         // One name a line: a name holding a line break could not be told apart.
-        for (const QString& name : ThemeFile::themeNamesInFolder(folder.themesFolder())) {
+        for (const QString& name : names) {
             if (!name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r')))
                 std::printf("%s\n", name.toLocal8Bit().constData());
         }
         return kExitListWritten;
+    }
     case CommandLineRequest::Action::Help:
         std::fputs(usageText().toLocal8Bit().constData(), stdout);
         return kExitListWritten;

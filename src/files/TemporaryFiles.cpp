@@ -60,10 +60,11 @@ QByteArray temporaryPathFor(const QByteArray& nativePath)
     return path + kSuffix.toByteArray();
 }
 
-void removeStrays(const QByteArray& nativePath)
+namespace {
+
+// Removes the names of folder that match, unless a live writer holds the file's lock.
+template <typename Matches> void removeUnlocked(const QByteArray& folder, Matches matches)
 {
-    const QByteArray folder = folderOf(nativePath);
-    const QByteArray prefix = temporaryPrefix(nameOf(nativePath));
     const int dirFd = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
@@ -73,9 +74,7 @@ void removeStrays(const QByteArray& nativePath)
         return;
     }
     while (const dirent* e = ::readdir(dir)) {
-        const QByteArrayView name(e->d_name);
-        if (!name.startsWith(prefix) || !name.endsWith(kSuffix) ||
-            name.size() != prefix.size() + kRandomLetters + kSuffix.size())
+        if (!matches(QByteArrayView(e->d_name)))
             continue;
         const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -86,6 +85,22 @@ void removeStrays(const QByteArray& nativePath)
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+} // namespace
+
+void removeStrays(const QByteArray& nativePath)
+{
+    const QByteArray prefix = temporaryPrefix(nameOf(nativePath));
+    removeUnlocked(folderOf(nativePath), [&](QByteArrayView name) {
+        return name.startsWith(prefix) && name.endsWith(kSuffix) &&
+               name.size() == prefix.size() + kRandomLetters + kSuffix.size();
+    });
+}
+
+void removeStraysIn(const QByteArray& nativeFolder)
+{
+    removeUnlocked(nativeFolder, [](QByteArrayView name) { return isTemporaryName(name); });
 }
 
 int publish(const QByteArray& nativePath)

@@ -22,6 +22,8 @@ QByteArray temporaryPathFor(const QByteArray& nativePath);
 // Removes the temporary files of nativePath that no running program holds (each writer keeps
 // an exclusive lock on its temporary file), as a kill between creation and rename leaves them.
 void removeStrays(const QByteArray& nativePath);
+// The same for every temporary file in a folder, whichever file it was to replace.
+void removeStraysIn(const QByteArray& nativeFolder);
 
 // The temporary files being written, for removeAllInUse. A path is published before its file
 // is created and withdrawn after it was renamed or removed. Returns a slot for withdraw, or -1

@@ -8,6 +8,7 @@
 #include "mainwindow/TagReferenceList.h"
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
+#include "run/StatusText.h"
 #include "settings/Twips.h"
 #include "text/NumberText.h"
 #include "version/Version.h"
@@ -206,6 +207,9 @@ std::unique_ptr<WMain> startQuorva(const ProgramFolder& folder)
     window->directories().LoadDirectories();
     loadThemeValues(window->ThemeINI(), values, ThemeParts::StartUpOptions);
     window->controlBinding().show(values, ControlStore::ThemeFile);
+    // A first start on a full disk has no themes to show; the user is told why.
+    if (!folder.setUpError().isEmpty())
+        window->Status(forStatus(folder.setUpError()));
     return window;
 }
 

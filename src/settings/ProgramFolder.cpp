@@ -2,12 +2,18 @@
 
 #include "ProgramFolder.h"
 
+#include "files/AtomicFile.h"
+#include "files/TemporaryFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #ifndef QUORVA_DATA_FROM_BINARY
@@ -67,7 +73,12 @@ QString ProgramFolder::userConfigHome()
 ProgramFolder ProgramFolder::ofApplication()
 {
     ProgramFolder folder = locate(QCoreApplication::applicationDirPath(), userConfigHome());
-    folder.copyStarterThemes();
+    folder.removeLeftovers();
+    QString error;
+    if (!folder.copyStarterThemes(&error))
+        folder.m_setUpError = QStringLiteral("The starter themes could not be copied to ") +
+                              QDir::cleanPath(folder.m_themesFolder) + QStringLiteral(" (") + error +
+                              QStringLiteral(").");
     return folder;
 }
 
@@ -98,7 +109,42 @@ QString ProgramFolder::themeFile(const QString& themeName) const
     return themesFolder() + themeName + QLatin1String(".txt");
 }
 
-bool ProgramFolder::copyStarterThemes() const
+namespace {
+
+// The name of the aside copy of the starter themes, and the lock that marks a copy being made.
+constexpr QLatin1StringView kAsidePrefix(".Themes.");
+
+bool fail(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+} // namespace
+
+void ProgramFolder::removeLeftovers() const
+{
+    TemporaryFiles::removeStraysIn(QFile::encodeName(m_settingsFolder));
+    TemporaryFiles::removeStraysIn(QFile::encodeName(m_themesFolder));
+    if (m_starterThemes == m_themesFolder)
+        return;
+    const QString user = QFileInfo(QDir::cleanPath(m_themesFolder)).path();
+    const QFileInfoList asides = QDir(user).entryInfoList({kAsidePrefix + QLatin1String("??????")},
+                                                          QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& aside : asides) {
+        // A start that is copying holds the lock of its folder; a killed one holds it no more.
+        const int fd = ::open(QFile::encodeName(aside.filePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            QDir(aside.filePath()).removeRecursively();
+        ::close(fd);
+    }
+}
+
+bool ProgramFolder::copyStarterThemes(QString* error) const
 {
     if (m_starterThemes == m_themesFolder)
         return true;
@@ -108,24 +154,37 @@ bool ProgramFolder::copyStarterThemes() const
     // The user's folder holds settings only they should change: made for them alone.
     const QString user = QFileInfo(themes).path();
     if (!QDir().mkpath(user))
-        return false;
+        return fail(error, QStringLiteral("the folder could not be made"));
     QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QTemporaryDir aside(user + QLatin1String("/.Themes.XXXXXX"));
+    QTemporaryDir aside(user + QLatin1Char('/') + kAsidePrefix + QLatin1String("XXXXXX"));
     if (!aside.isValid())
-        return false;
+        return fail(error, aside.errorString());
+    // Held while the copy is made, so that removeLeftovers of another start leaves it alone.
+    const int lock = ::open(QFile::encodeName(aside.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX | LOCK_NB);
+    const auto unlock = qScopeGuard([lock] {
+        if (lock >= 0)
+            ::close(lock);
+    });
     const QFileInfoList starters =
         QDir(m_starterThemes).entryInfoList({QStringLiteral("*.txt")}, QDir::Files);
     for (const QFileInfo& starter : starters) {
         const QString copy = aside.filePath(starter.fileName());
         // The installed themes are read-only; the user's copies are theirs to edit.
-        if (!QFile::copy(starter.filePath(), copy) ||
-            !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+        QFile source(starter.filePath());
+        if (!source.open(QIODevice::ReadOnly))
+            return fail(error, source.errorString());
+        QString reason;
+        if (!writeFileAtomically(copy, source.readAll(), &reason))
+            return fail(error, reason);
+        if (!QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                              QFile::ReadOther))
-            return false;
+            return fail(error, QStringLiteral("the permissions of a copy could not be set"));
     }
     if (std::rename(QFile::encodeName(aside.path()).constData(), QFile::encodeName(themes).constData()) == 0)
         aside.setAutoRemove(false);
     // Another instance starting at the same moment may have put its copy there first.
-    return QFileInfo(themes).isDir();
+    return QFileInfo(themes).isDir() || fail(error, QStringLiteral("the folder could not be put in place"));
 }

@@ -43,8 +43,14 @@ public:
     // Gives a user folder that has no Themes folder yet a copy of the starter themes. The copy
     // is made aside and renamed into place, so it is whole or absent, and a user's own Themes
     // folder (emptied or not) is never touched. Nothing to do beside the program. False when the
-    // folder could not be made.
-    bool copyStarterThemes() const;
+    // folder or the copy could not be made, with the reason in error when given.
+    bool copyStarterThemes(QString* error = nullptr) const;
+    // Removes what killed writers left behind: temporary files in the settings and themes
+    // folders, and half-made copies of the starter themes, each only when no live writer holds it.
+    void removeLeftovers() const;
+    // Why ofApplication could not set the user's folder up (no starter themes copied); empty
+    // when it did.
+    QString setUpError() const { return m_setUpError; }
 
 private:
     QString m_settingsFolder; // holds the settings file and Dirs.txt
@@ -52,6 +58,7 @@ private:
     QString m_helpFile;
     QString m_starterThemes;
     QString m_downloadFolder;
+    QString m_setUpError;
 };
 
 // Collapses every run of "//" to "/", as INIFILE is formed.

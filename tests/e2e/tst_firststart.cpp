@@ -1,0 +1,92 @@
+// A start of the program that finds what a killed start or writer left behind, and a first
+// start that cannot copy the starter themes.
+
+#include "settings/ProgramFolder.h"
+#include "support/SmallFileSystem.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+class TestFirstStart : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void leftoversRemovedUnlessHeld();
+    void fullDiskOnFirstStart();
+};
+
+void TestFirstStart::leftoversRemovedUnlessHeld()
+{
+    // An installed tree: the user's files live in the home folder.
+    TestFolder program(false);
+    program.write("share/quorva/Themes/Alpha.txt", "[Header]\r\nHeader=a\r\n");
+    TestFolder home(false);
+    const ProgramFolder folder = ProgramFolder::locate(program.mkdir("bin"), home.path());
+    QVERIFY(folder.copyStarterThemes());
+    // A start killed while it copied, another one copying now, writers killed while saving.
+    home.write("quorva/.Themes.Ab12Cd/Alpha.txt", "half");
+    home.write("quorva/.Themes.Ef34Gh/Alpha.txt", "being copied");
+    home.write("quorva/.Quorva.ini.aBcDeF.quorva-tmp", "killed");
+    home.write("quorva/Themes/.Alpha.txt.gHiJkL.quorva-tmp", "killed");
+    home.write("quorva/Themes/.Alpha.txt.mNoPqR.quorva-tmp", "being written");
+    const int copying = ::open(QFile::encodeName(home.filePath("quorva/.Themes.Ef34Gh")).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int writing = ::open(QFile::encodeName(home.filePath("quorva/Themes/.Alpha.txt.mNoPqR.quorva-tmp")).constData(),
+                               O_RDONLY | O_CLOEXEC);
+    QVERIFY(copying >= 0 && writing >= 0);
+    QCOMPARE(::flock(copying, LOCK_EX), 0);
+    QCOMPARE(::flock(writing, LOCK_EX), 0);
+
+    folder.removeLeftovers();
+    ::close(copying);
+    ::close(writing);
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    QCOMPARE(QDir(home.filePath("quorva")).entryList(all, QDir::Name),
+             (QStringList{".Themes.Ef34Gh", "Themes"}));
+    QCOMPARE(QDir(home.filePath("quorva/Themes")).entryList(all, QDir::Name),
+             (QStringList{".Alpha.txt.mNoPqR.quorva-tmp", "Alpha.txt"}));
+}
+
+void TestFirstStart::fullDiskOnFirstStart()
+{
+    SmallFileSystem disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNotMounted()));
+    TestFolder program(false);
+    program.write("share/quorva/Themes/Alpha.txt", "[Header]\r\nHeader=a\r\n");
+    program.mkdir("bin");
+    const QString binary = program.filePath("bin/quorva");
+    QVERIFY(QFile::copy(QUORVA_BINARY, binary));
+    QFile::setPermissions(binary, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+    disk.fill();
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", disk.path());
+    process.setProcessEnvironment(environment);
+    process.start(binary, {"--list-themes"});
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const QByteArray expected = "quorva: The starter themes could not be copied to " +
+                                QFile::encodeName(disk.path()) + "/quorva/Themes (No space left on device).";
+    QVERIFY2(err.contains(expected), err.constData());
+    QCOMPARE(process.exitCode(), 2);
+
+    // Once there is room, the next start copies them.
+    disk.unfill();
+    process.start(binary, {"--list-themes"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("Alpha\n"));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QDir(disk.path() + "/quorva").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Themes"});
+}
+
+QTEST_MAIN(TestFirstStart)
+#include "tst_firststart.moc"
