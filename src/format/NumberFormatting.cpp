@@ -54,13 +54,16 @@ struct Decimal {
 
 // The shortest decimal form that reads back as the same double, so that rounding works on the
 // digits the user sees (1.005 rounds to 1.01) and no magnitude overflows.
-Decimal toDecimal(double magnitude)
+Decimal toDecimalDigits(double magnitude, int precision)
 {
     Decimal d;
     if (!(magnitude > 0))
         return d;
     char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    const auto result =
+        precision < 0
+            ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific)
+            : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, precision);
     const char* p = buf;
     for (; p < result.ptr && *p != 'e'; ++p) {
         if (*p >= '0' && *p <= '9' && d.count < int(sizeof d.digits))
@@ -80,6 +83,16 @@ Decimal toDecimal(double magnitude)
     while (d.count > 0 && d.digits[d.count - 1] == '0')
         --d.count;
     return d;
+}
+
+Decimal toDecimal(double magnitude)
+{
+    // A shortest form longer than the digits a value keeps is no decimal the user wrote: it is
+    // rounded from the exact value, once, so that no digit is rounded twice.
+    const Decimal shortest = toDecimalDigits(magnitude, -1);
+    if (shortest.count <= kSignificantDigits)
+        return shortest;
+    return toDecimalDigits(magnitude, int(sizeof shortest.digits) - 2);
 }
 
 } // namespace
@@ -143,8 +156,8 @@ void FormatString::Compiled::renderNumber(const Section& s, double magnitude, bo
 {
     // A value has 15 significant digits in this language: digits beyond them are rounded away
     // before the format places the rest.
+    // Rounded once, to the fewer of those digits and the places the format shows.
     Decimal d = toDecimal(magnitude);
-    d.roundAt(kSignificantDigits);
     if (!d.isZero())
         d.point += s.shift;
     int exponent = 0;
@@ -153,13 +166,13 @@ void FormatString::Compiled::renderNumber(const Section& s, double magnitude, bo
             exponent = d.point - s.intCount;
             d.point = s.intCount;
         }
-        d.roundAt(d.point + s.fracCount);
+        d.roundAt(std::min(kSignificantDigits, d.point + s.fracCount));
         if (!d.isZero() && d.point > s.intCount) { // 9.99 rounded up to 10.0
             d.point = s.intCount;
             ++exponent;
         }
     } else {
-        d.roundAt(d.point + s.fracCount);
+        d.roundAt(std::min(kSignificantDigits, d.point + s.fracCount));
     }
 
     const int intDigits = d.isZero() ? 0 : std::max(d.point, 0);

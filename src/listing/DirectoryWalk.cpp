@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -83,7 +84,8 @@ void measureRange(int folder, FolderEntries& files, qsizetype from, qsizetype to
             item.modified = qint64(stx.stx_mtime.tv_sec) * 1000000000 + stx.stx_mtime.tv_nsec;
         } else {
             item.size = FolderEntries::kUnmeasured;
-            item.modified = 0;
+            // Sorts as the oldest: no time of change is known.
+            item.modified = std::numeric_limits<qint64>::min();
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -329,6 +330,7 @@ void WPreview::showResult()
         }
         auto* row =
             new QListWidgetItem(where + QStringLiteral(": ") + errorCount(block.errors), lvwPreviewErrors);
-        row->setToolTip(row->text());
+        // A file name is no markup: "<img src=p>" must not load a picture from the folder.
+        row->setToolTip(Qt::convertFromPlainText(row->text(), Qt::WhiteSpaceNoWrap));
     }
 }

@@ -36,8 +36,9 @@ void TestFirstStart::leftoversRemovedUnlessHeld()
     home.write("quorva/Themes/.Alpha.txt.mNoPqR.quorva-tmp", "being written");
     const int copying = ::open(QFile::encodeName(home.filePath("quorva/.Themes.Ef34Gh")).constData(),
                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int writing = ::open(QFile::encodeName(home.filePath("quorva/Themes/.Alpha.txt.mNoPqR.quorva-tmp")).constData(),
-                               O_RDONLY | O_CLOEXEC);
+    const int writing =
+        ::open(QFile::encodeName(home.filePath("quorva/Themes/.Alpha.txt.mNoPqR.quorva-tmp")).constData(),
+               O_RDONLY | O_CLOEXEC);
     QVERIFY(copying >= 0 && writing >= 0);
     QCOMPARE(::flock(copying, LOCK_EX), 0);
     QCOMPARE(::flock(writing, LOCK_EX), 0);

@@ -44,6 +44,12 @@ void TestVarFormat::numbers_data()
     QTest::newRow("unit letters after digits") << "###,###,###,###,###,##0b" << 1536.0 << "1,536b";
     QTest::newRow("M of MB is no month") << "###,###,##0MB" << 12.0 << "12MB";
     QTest::newRow("2.5 rounds away from zero") << "0" << 2.5 << "3";
+    // 1,949,055,510 bytes in MB is exactly 1858.7641811370849609375: rounded once, not to 16
+    // digits (…085) and then to 15 (…09).
+    QTest::newRow("rounded once from the exact value")
+        << "0.00000000000MB" << 1949055510.0 / 1048576.0 << "1858.76418113708MB";
+    QTest::newRow("15 digits kept from the exact value")
+        << "General Number" << 1949055510.0 / 1048576.0 << "1858.76418113708";
     QTest::newRow("0.5 rounds up") << "0" << 0.5 << "1";
     QTest::newRow("-1.5 rounds away from zero") << "0" << -1.5 << "-2";
     QTest::newRow("negative rounding to zero keeps sign") << "0" << -0.4 << "-0";

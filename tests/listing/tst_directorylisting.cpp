@@ -23,6 +23,7 @@ private Q_SLOTS:
     void lengths();
     void orders_data();
     void orders();
+    void unmeasuredFileIsTheOldest();
     void walk_data();
     void walk();
     void unreadableSubfolderIsReportedAndSkipped();
@@ -130,6 +131,20 @@ void TestDirectoryListing::orders_data()
     QTest::newRow("date modified") << SortOrder::DateModified
                                    << QStringList{".profile",   "file2.txt", "b.md",
                                                   "file10.txt", "a",         "File1.log"};
+}
+
+void TestDirectoryListing::unmeasuredFileIsTheOldest()
+{
+    // A broken link cannot be measured: no time is known, so it sorts before a file of 1960.
+    TestFolder folder(false);
+    const QString old = folder.write("o/old", "x");
+    const timespec times[2] = {{-315619200, 0}, {-315619200, 0}}; // 1960-01-01
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), times, 0), 0);
+    folder.write("o/new", "x");
+    QVERIFY(QFile::link(folder.filePath("o/nothing"), folder.filePath("o/broken")));
+    const QString entry = folder.path() + "/o/";
+    QCOMPARE(listed(entry, {false, SortOrder::DateModified, false}), (QStringList{"broken", "old", "new"}));
+    QCOMPARE(listed(entry, {false, SortOrder::DateModified, true}), (QStringList{"new", "old", "broken"}));
 }
 
 void TestDirectoryListing::orders()

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
 #include <memory>
@@ -52,6 +53,21 @@ const QDateTime kClock(QDate(2024, 3, 5), QTime(14, 7, 9));
 
 } // namespace
 
+namespace {
+
+// A tooltip as QToolTip shows it: rich text when it looks like markup.
+QString toolTipAsShown(const QString& tip)
+{
+    QTextDocument document;
+    if (Qt::mightBeRichText(tip))
+        document.setHtml(tip);
+    else
+        document.setPlainText(tip);
+    return document.toPlainText();
+}
+
+} // namespace
+
 class TestListPreview : public QObject, private MainWindowFixture {
     Q_OBJECT
 private Q_SLOTS:
@@ -64,6 +80,7 @@ private Q_SLOTS:
     void followsEveryEdit();
     void atMostOneUpdatePerInterval();
     void tagErrorsBesideTheText();
+    void markupNameInAnErrorTooltip();
     void onlyTheFirstFilesAreRead();
     void foldersAreReadAwayFromTheWindow();
     void writesNothing();
@@ -311,6 +328,21 @@ void TestListPreview::atMostOneUpdatePerInterval()
     QCOMPARE(preview().updateCount(), settled);
 }
 
+void TestListPreview::markupNameInAnErrorTooltip()
+{
+    // A name that looks like markup shows as it is, and loads no picture from the folder.
+    m_folder->write("music/<img src=pic.png><b>bold row.txt", "x");
+    start();
+    auto* errors = preview().findChild<QListWidget*>("lvwPreviewErrors");
+    QVERIFY(errors);
+    c().chkFormattingFilesizeWidths->setChecked(true);
+    c().txtFormattingFilesizeWidths->setText("40000");
+    c().txtBody->setPlainText("%filename %filesizeKB");
+    QTRY_VERIFY(!errors->findItems("<img src=pic.png><b>bold row.txt: ", Qt::MatchStartsWith).isEmpty());
+    const QListWidgetItem* row = errors->findItems("<img src=pic.png>", Qt::MatchStartsWith).first();
+    QCOMPARE(toolTipAsShown(row->toolTip()), row->text());
+}
+
 void TestListPreview::tagErrorsBesideTheText()
 {
     start();
@@ -337,7 +369,7 @@ void TestListPreview::tagErrorsBesideTheText()
                           "b_song.mp3: 8 errors", "notes.txt: 8 errors", "odd %filename name.txt: 8 errors",
                           "README: 9 errors", "x_1.txt: 8 errors", "Footer: 4 errors"}));
     for (int i = 0; i < errors->count(); ++i)
-        QCOMPARE(errors->item(i)->toolTip(), errors->item(i)->text());
+        QCOMPARE(toolTipAsShown(errors->item(i)->toolTip()), errors->item(i)->text());
     QVERIFY(shown().startsWith("%filesizeTotalB\n"));
 
     // Beside the text in a wide window; below it, where names have the width, in a narrow one.
