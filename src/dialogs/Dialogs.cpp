@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -112,6 +113,47 @@ void QtDialogs::inform(QWidget* parent, const QString& title, const QString& tex
 void QtDialogs::warn(QWidget* parent, const QString& title, const QString& text)
 {
     messageBox(parent, QMessageBox::Warning, title, text, QMessageBox::Ok)->exec();
+}
+
+std::unique_ptr<QMessageBox> QtDialogs::saveChangesBox(QWidget* parent, const QString& title,
+                                                       const QString& question)
+{
+    std::unique_ptr<QMessageBox> box =
+        messageBox(parent, QMessageBox::Question, title, question,
+                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Save);
+    // Escape and the close box keep the changes and the window.
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
+DialogLayer::SaveChoice QtDialogs::askSaveDiscardCancel(QWidget* parent, const QString& title,
+                                                        const QString& question)
+{
+    switch (saveChangesBox(parent, title, question)->exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
+QString QtDialogs::pickOpenFile(QWidget* parent, const QString& title, const QString& startFolder,
+                                const QString& filter, const QStringList& places)
+{
+    QFileDialog dialog(parent, title, startFolder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QList<QUrl> side = dialog.sidebarUrls();
+    for (const QString& place : places)
+        if (!place.isEmpty() && QFileInfo(place).isDir())
+            side.append(QUrl::fromLocalFile(place));
+    dialog.setSidebarUrls(side);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 bool QtDialogs::askRetryOrClose(QWidget* parent, const QString& title, const QString& text)

@@ -3,6 +3,7 @@
 // so that tests can answer them without racing a real modal box.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -35,6 +36,16 @@ public:
     virtual void warn(QWidget* parent, const QString& title, const QString& text) = 0;
     // Modal warning with "Retry" (the default) and "Close anyway"; true for Retry.
     virtual bool askRetryOrClose(QWidget* parent, const QString& title, const QString& text) = 0;
+    // What to do with unsaved changes.
+    enum class SaveChoice { Save, Discard, Cancel };
+    // Modal question with Save (the default), Discard and Cancel; Escape and closing the box
+    // are Cancel.
+    virtual SaveChoice askSaveDiscardCancel(QWidget* parent, const QString& title,
+                                            const QString& question) = 0;
+    // Picks an existing file, starting in startFolder, with places offered beside the folders;
+    // the chosen path or the empty text.
+    virtual QString pickOpenFile(QWidget* parent, const QString& title, const QString& startFolder,
+                                 const QString& filter, const QStringList& places) = 0;
 
     // The layer in use: the Qt one unless a test installed its own.
     static DialogLayer& current();
@@ -55,6 +66,12 @@ public:
     void inform(QWidget* parent, const QString& title, const QString& text) override;
     void warn(QWidget* parent, const QString& title, const QString& text) override;
     bool askRetryOrClose(QWidget* parent, const QString& title, const QString& text) override;
+    SaveChoice askSaveDiscardCancel(QWidget* parent, const QString& title, const QString& question) override;
+    QString pickOpenFile(QWidget* parent, const QString& title, const QString& startFolder,
+                         const QString& filter, const QStringList& places) override;
+    // The Save, Discard, Cancel box as it is shown, before it runs.
+    static std::unique_ptr<QMessageBox> saveChangesBox(QWidget* parent, const QString& title,
+                                                       const QString& question);
 
     // The boxes as they are shown, before they run: every text in them is plain text (a path
     // like "<h1>big.bmp" shows as it is). icon is a QMessageBox::Icon, buttons its StandardButtons.

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -62,6 +63,9 @@ WMain::WMain(const ProgramFolder& folder, QWidget* parent)
     m_fileInfo.setPreview(m_c.imgDimensions);
 
     connect(m_c.cmdDoList, &QPushButton::clicked, this, &WMain::cmdDoListClick);
+    // Ctrl+Q closes the window as its close box does, with the same shut-down.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+            [this] { close(); });
     connect(m_c.chkImagePreview, &QCheckBox::stateChanged, this,
             [this] { m_c.imgDimensions->setVisible(m_c.chkImagePreview->checkState() != Qt::Unchecked); });
 
@@ -152,7 +156,7 @@ void WMain::ViewText(const QString& sFilename)
 
 void WMain::cmdDoListClick()
 {
-    if (m_c.cmdDoList->text() == QLatin1String("Abort")) {
+    if (m_run.isRunning()) {
         AbortList();
         return;
     }
@@ -168,7 +172,7 @@ void WMain::closeEvent(QCloseEvent* event)
         return;
     }
     m_closing = true;
-    if (m_c.cmdDoList->text() == QLatin1String("Abort"))
+    if (m_run.isRunning())
         AbortList();
     if (m_preview)
         m_preview->close();

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -98,6 +99,7 @@ WViewer::WViewer(const ProgramFolder& folder, QWidget* parent) : QWidget(parent)
     txtView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(txtView, &QPlainTextEdit::textChanged, this, &WViewer::txtViewChanged);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &WViewer::saveChanges);
     layoutText();
 }
 
@@ -153,13 +155,34 @@ void WViewer::layoutText()
     txtView->setGeometry(twipsToPixelsX(kTextLeftTwips), twipsToPixelsY(kTextTopTwips), width, height);
 }
 
+void WViewer::saveChanges()
+{
+    // An unchanged list is left as it is on the disk, line ends and all.
+    if (!m_modified)
+        return;
+    QString error;
+    if (!save(&error)) {
+        DialogLayer::current().warn(
+            this, QStringLiteral("List not saved..."),
+            QStringLiteral("The list could not be saved to %1: %2.").arg(m_filePath, error));
+        return;
+    }
+    m_modified = false;
+    setWindowTitle(captionText(kCaptionPrefix + m_filePath));
+}
+
 void WViewer::closeEvent(QCloseEvent* event)
 {
-    if (m_modified &&
-        DialogLayer::current().askYesNo(this, QStringLiteral("List modified..."),
-                                        QStringLiteral("Save the changes you have made to this list?"),
-                                        // No would throw the edits away.
-                                        DialogLayer::Default::Yes)) {
+    DialogLayer::SaveChoice choice = DialogLayer::SaveChoice::Discard;
+    if (m_modified)
+        choice = DialogLayer::current().askSaveDiscardCancel(
+            this, QStringLiteral("List modified..."),
+            QStringLiteral("Save the changes you have made to this list?"));
+    if (choice == DialogLayer::SaveChoice::Cancel) {
+        event->ignore();
+        return;
+    }
+    if (choice == DialogLayer::SaveChoice::Save) {
         QString error;
         if (!save(&error)) {
             // The edits exist nowhere else: the viewer stays open so they can be saved elsewhere.

@@ -44,6 +44,8 @@ private:
     void placeAtDesignSize();
     void layoutText();
     bool save(QString* error) const;
+    // Ctrl+S: saves the changes and keeps the viewer open.
+    void saveChanges();
     void writePosition() const;
     int twipsToPixelsX(int twips) const;
     int twipsToPixelsY(int twips) const;

@@ -31,6 +31,8 @@ template <class D> void whenOpen(const std::function<void(D*)>& answer)
 
 } // namespace
 
+Q_DECLARE_METATYPE(DialogLayer::SaveChoice)
+
 class TestQtDialogs : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void enterGivesTheDefaultAnswer();
     void promptShowsALongEntryWhole_data();
     void promptShowsALongEntryWhole();
+    void saveQuestionAnswersByKey_data();
+    void saveQuestionAnswersByKey();
 };
 
 void TestQtDialogs::enterGivesTheDefaultAnswer_data()
@@ -64,6 +68,36 @@ void TestQtDialogs::enterGivesTheDefaultAnswer()
     QCOMPARE(defaultButton.remove('&'), defaultYes ? QString("Yes") : QString("No"));
     // Escape always answers No.
     QCOMPARE(escapeButton.remove('&'), QString("No"));
+}
+
+void TestQtDialogs::saveQuestionAnswersByKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closeBox"); // the question's own close box instead of a key
+    QTest::addColumn<DialogLayer::SaveChoice>("choice");
+    QTest::newRow("Enter saves") << int(Qt::Key_Return) << false << DialogLayer::SaveChoice::Save;
+    QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << false << DialogLayer::SaveChoice::Cancel;
+    QTest::newRow("closing the question cancels") << 0 << true << DialogLayer::SaveChoice::Cancel;
+}
+
+void TestQtDialogs::saveQuestionAnswersByKey()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closeBox);
+    QFETCH(DialogLayer::SaveChoice, choice);
+    QtDialogs dialogs;
+    QStringList buttons;
+    whenOpen<QMessageBox>([&](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text().remove('&');
+        if (closeBox)
+            box->close();
+        else
+            QTest::keyClick(box, Qt::Key(key));
+    });
+    QCOMPARE(dialogs.askSaveDiscardCancel(nullptr, "List modified...", "Save the changes?"), choice);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Cancel", "Discard", "Save"}));
 }
 
 void TestQtDialogs::promptShowsALongEntryWhole_data()

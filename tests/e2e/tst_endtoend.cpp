@@ -173,7 +173,7 @@ void TestEndToEnd::sessionCreatesEditsAndRestores()
                                 "003 files listed.\r\n";
     QCOMPARE(readWholeFile(listFile), expected);
 
-    // The viewer shows the list; an edit is saved on closing when the user says Yes.
+    // The viewer shows the list; an edit is saved on closing when the user says Save.
     WViewer* viewer = WViewer::instance();
     QVERIFY(viewer);
     QVERIFY(viewer->isVisible());
@@ -182,9 +182,9 @@ void TestEndToEnd::sessionCreatesEditsAndRestores()
     QTest::keyClick(viewer->txtView, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(viewer->txtView, QStringLiteral("Checked by hand."));
     QVERIFY(viewer->isModified());
-    m_dialogs->yesNoAnswers.enqueue(true);
+    m_dialogs->saveAnswers.enqueue(DialogLayer::SaveChoice::Save);
     QVERIFY(viewer->close());
-    QCOMPARE(m_dialogs->count("askYesNo"), 1);
+    QCOMPARE(m_dialogs->count("askSaveDiscardCancel"), 1);
     QCOMPARE(m_dialogs->calls.last().title, QStringLiteral("List modified..."));
     QCOMPARE(m_dialogs->calls.last().text, QStringLiteral("Save the changes you have made to this list?"));
     QVERIFY(!WViewer::instance());

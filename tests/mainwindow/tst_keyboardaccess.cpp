@@ -60,6 +60,7 @@ private Q_SLOTS:
     void enterOnATagRowInsertsTheTag_data();
     void enterOnATagRowInsertsTheTag();
     void longStatusElidedWithTheWholeTextAsTooltip();
+    void controlQClosesWithTheUsualShutDown();
 
 private:
     void showActive();
@@ -285,6 +286,20 @@ void TestKeyboardAccess::enterOnATagRowInsertsTheTag()
     const QString stored =
         INI::ReadIniWhole("Body", "Body Main", "<missing>", m_folder->filePath("Themes/Work.txt"));
     QCOMPARE(stored, body);
+}
+
+void TestKeyboardAccess::controlQClosesWithTheUsualShutDown()
+{
+    showActive();
+    m_window->controls().tabTab->setCurrentIndex(4);
+    bool closed = false;
+    connect(m_window.get(), &WMain::closed, this, [&] { closed = true; });
+    QTest::keyClick(m_window->controls().txtBody, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(closed);
+    QVERIFY(!m_window->isVisible());
+    // The settings are written as at any close.
+    QCOMPARE(INI::ReadIni("Settings", "Selected Tab", "", m_folder->filePath("Settings/Quorva.ini")),
+             QString("4"));
 }
 
 void TestKeyboardAccess::longStatusElidedWithTheWholeTextAsTooltip()

@@ -61,3 +61,17 @@ bool ScriptedDialogs::askRetryOrClose(QWidget*, const QString& title, const QStr
     calls.append({"askRetryOrClose", title, text, {}, Default::Yes});
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
+
+DialogLayer::SaveChoice ScriptedDialogs::askSaveDiscardCancel(QWidget*, const QString& title,
+                                                              const QString& question)
+{
+    calls.append({"askSaveDiscardCancel", title, question, {}, Default::Yes});
+    return saveAnswers.isEmpty() ? SaveChoice::Cancel : saveAnswers.dequeue();
+}
+
+QString ScriptedDialogs::pickOpenFile(QWidget*, const QString& title, const QString& startFolder,
+                                      const QString&, const QStringList& places)
+{
+    calls.append({"pickOpenFile", title, startFolder, places.join(QLatin1Char('\n'))});
+    return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
+}

@@ -11,10 +11,11 @@ class ScriptedDialogs final : public DialogLayer {
 public:
     struct Call {
         QString kind; // "askYesNo", "promptText", "pickFolder", "pickSaveFile", "inform", "warn",
-                      // "askRetryOrClose"
+                      // "askRetryOrClose", "askSaveDiscardCancel", "pickOpenFile"
         QString title;
         QString text;  // the question, prompt or message; the start folder for pickers
-        QString extra; // the default text of a prompt; the initial path of the save dialog
+        QString extra; // the default text of a prompt; the initial path of the save dialog; the
+                       // places the open dialog offers, one a line
         // askYesNo: the answer that Enter gives.
         DialogLayer::Default defaultAnswer = DialogLayer::Default::No;
     };
@@ -23,8 +24,9 @@ public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    QQueue<bool> yesNoAnswers;   // an empty queue answers No
-    QQueue<QString> textAnswers; // prompts, folder pickers and save dialogs; empty queue = cancel
+    QQueue<bool> yesNoAnswers;      // an empty queue answers No
+    QQueue<QString> textAnswers;    // prompts, folder pickers and save dialogs; empty queue = cancel
+    QQueue<SaveChoice> saveAnswers; // an empty queue answers Cancel
     QList<Call> calls;
 
     int count(const QString& kind) const;
@@ -40,4 +42,8 @@ public:
     void warn(QWidget* parent, const QString& title, const QString& text) override;
     // Answered from yesNoAnswers (true: Retry); an empty queue answers Close anyway.
     bool askRetryOrClose(QWidget* parent, const QString& title, const QString& text) override;
+    SaveChoice askSaveDiscardCancel(QWidget* parent, const QString& title, const QString& question) override;
+    // Answered from textAnswers.
+    QString pickOpenFile(QWidget* parent, const QString& title, const QString& startFolder,
+                         const QString& filter, const QStringList& places) override;
 };

@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(DialogLayer::SaveChoice)
+
 class TestViewer : public QObject {
     Q_OBJECT
 
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void closeClean();
     void closeModified_data();
     void closeModified();
+    void controlSSavesAndKeepsTheViewer();
     void longListEditsAndSavesLineByLine();
     void failedSaveKeepsViewerOpen_data();
     void failedSaveKeepsViewerOpen();
@@ -235,17 +238,22 @@ void TestViewer::closeClean()
 
 void TestViewer::closeModified_data()
 {
-    QTest::addColumn<bool>("answer");
+    QTest::addColumn<DialogLayer::SaveChoice>("answer");
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("after");
 
     const QByteArray list("line 1\r\nline 2\r\n");
-    QTest::newRow("No keeps the file") << false << list << QString("x") << list;
+    const DialogLayer::SaveChoice yes = DialogLayer::SaveChoice::Save;
+    QTest::newRow("Discard keeps the file")
+        << DialogLayer::SaveChoice::Discard << list << QString("x") << list;
+    // Cancel (and Escape, and closing the question) keeps the viewer open with the edits.
+    QTest::newRow("Cancel keeps the file and the viewer")
+        << DialogLayer::SaveChoice::Cancel << list << QString("x") << list;
     QTest::newRow("Yes saves text and one CR LF")
-        << true << list << QString("x") << QByteArray("xline 1\r\nline 2\r\n\r\n");
+        << yes << list << QString("x") << QByteArray("xline 1\r\nline 2\r\n\r\n");
     QTest::newRow("Yes saves UTF-8 with CR LF")
-        << true << QByteArray("a\nb\rc") << QString::fromUtf8("é\u00a0")
+        << yes << QByteArray("a\nb\rc") << QString::fromUtf8("é\u00a0")
         << QByteArray("\xc3\xa9\xc2\xa0"
                       "a\r\nb\r\nc\r\n");
     QTest::newRow("Yes saves an LF list with LF")
@@ -253,12 +261,12 @@ void TestViewer::closeModified_data()
     QTest::newRow("Yes saves a one-line LF list with LF")
         << true << QByteArray("only\n") << QString("x\ny") << QByteArray("x\nyonly\n\n");
     QTest::newRow("Yes creates a missing file")
-        << true << QByteArray() << QString("new") << QByteArray("new\r\n");
+        << yes << QByteArray() << QString("new") << QByteArray("new\r\n");
 }
 
 void TestViewer::closeModified()
 {
-    QFETCH(bool, answer);
+    QFETCH(DialogLayer::SaveChoice, answer);
     QFETCH(QByteArray, before);
     QFETCH(QString, typed);
     QFETCH(QByteArray, after);
@@ -269,20 +277,52 @@ void TestViewer::closeModified()
     viewer->txtView->insertPlainText(typed);
     QVERIFY(viewer->isModified());
 
-    m_dialogs->yesNoAnswers.enqueue(answer);
-    QVERIFY(viewer->close());
+    m_dialogs->saveAnswers.enqueue(answer);
+    QCOMPARE(viewer->close(), answer != DialogLayer::SaveChoice::Cancel);
     QCOMPARE(m_dialogs->calls.size(), 1);
-    QCOMPARE(m_dialogs->calls[0].kind, QString("askYesNo"));
+    QCOMPARE(m_dialogs->calls[0].kind, QString("askSaveDiscardCancel"));
     QCOMPARE(m_dialogs->calls[0].title, QString("List modified..."));
-    // Enter keeps the edits: No would throw them away.
-    QCOMPARE(m_dialogs->calls[0].defaultAnswer, DialogLayer::Default::Yes);
     QCOMPARE(m_dialogs->calls[0].text, QString("Save the changes you have made to this list?"));
+    if (answer == DialogLayer::SaveChoice::Cancel) {
+        QCOMPARE(WViewer::instance(), viewer);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->isModified());
+        QCOMPARE(m_folder->read("list.txt"), after);
+        m_dialogs->saveAnswers.enqueue(DialogLayer::SaveChoice::Discard);
+        QVERIFY(viewer->close());
+        return;
+    }
     QVERIFY(!WViewer::instance());
     if (after.isEmpty())
         QVERIFY(!m_folder->exists("list.txt"));
     else
         QCOMPARE(m_folder->read("list.txt"), after);
     QVERIFY(INI::ReadIni("Window Positions", "Viewer Height", "", ini()) != "");
+}
+
+void TestViewer::controlSSavesAndKeepsTheViewer()
+{
+    const QByteArray list("line 1\nline 2");
+    const QString path = m_folder->write("list.txt", list);
+    WViewer* viewer = WViewer::ViewText(folder(), path);
+    QApplication::setActiveWindow(viewer);
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    viewer->txtView->setFocus();
+    // Nothing changed: the file stays as it is, line ends and all.
+    QTest::keyClick(viewer->txtView, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_folder->read("list.txt"), list);
+
+    viewer->txtView->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(viewer->txtView, "x");
+    QVERIFY(viewer->isModified());
+    QTest::keyClick(viewer->txtView, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_folder->read("list.txt"), QByteArray("xline 1\r\nline 2\r\n"));
+    QVERIFY(!viewer->isModified());
+    QVERIFY(!viewer->windowTitle().endsWith(" - *MODIFIED*"));
+    QCOMPARE(WViewer::instance(), viewer);
+    // Saved: closing asks nothing.
+    QVERIFY(viewer->close());
+    QCOMPARE(m_dialogs->calls.size(), 0);
 }
 
 void TestViewer::longListEditsAndSavesLineByLine()
@@ -319,7 +359,7 @@ void TestViewer::longListEditsAndSavesLineByLine()
     QCOMPARE(cursor.block().text().left(cursor.positionInBlock()).section(QChar::LineSeparator, -1),
              QString("new"));
 
-    m_dialogs->yesNoAnswers.enqueue(true);
+    m_dialogs->saveAnswers.enqueue(DialogLayer::SaveChoice::Save);
     QVERIFY(viewer->close());
     QCOMPARE(m_folder->read("list.txt"), after);
 }
@@ -343,9 +383,9 @@ void TestViewer::failedSaveKeepsViewerOpen()
     if (!pathIsFolder)
         QVERIFY(QDir(folderPath).removeRecursively());
 
-    m_dialogs->yesNoAnswers.enqueue(true);
+    m_dialogs->saveAnswers.enqueue(DialogLayer::SaveChoice::Save);
     QVERIFY(!viewer->close());
-    QCOMPARE(m_dialogs->count("askYesNo"), 1);
+    QCOMPARE(m_dialogs->count("askSaveDiscardCancel"), 1);
     QCOMPARE(m_dialogs->count("warn"), 1);
     QVERIFY(m_dialogs->calls.last().text.contains(path));
     QVERIFY(viewer->isVisible());
@@ -360,7 +400,7 @@ void TestViewer::failedSaveKeepsViewerOpen()
         return;
     // Once the folder is back, trying again saves and closes.
     m_folder->mkdir("out");
-    m_dialogs->yesNoAnswers.enqueue(true);
+    m_dialogs->saveAnswers.enqueue(DialogLayer::SaveChoice::Save);
     QVERIFY(viewer->close());
     QCOMPARE(m_folder->read("out/list.txt"), QByteArray("keep meold\r\n\r\n"));
     QVERIFY(!WViewer::instance());
@@ -390,7 +430,7 @@ void TestViewer::saveOnFullDiskKeepsListAndText()
     else
         WriteFaults::injectForTesting(WriteFaults::Step::Write, ENOSPC);
 
-    m_dialogs->yesNoAnswers.enqueue(true);
+    m_dialogs->saveAnswers.enqueue(DialogLayer::SaveChoice::Save);
     const bool closed = viewer->close();
     WriteFaults::injectForTesting(WriteFaults::Step::Write, 0);
     QVERIFY(!closed);
@@ -406,7 +446,7 @@ void TestViewer::saveOnFullDiskKeepsListAndText()
 
     // Room again: the same close saves the text.
     disk.unfill();
-    m_dialogs->yesNoAnswers.enqueue(true);
+    m_dialogs->saveAnswers.enqueue(DialogLayer::SaveChoice::Save);
     QVERIFY(viewer->close());
     QCOMPARE(readWholeFile(path), "an edit" + old + "\r\n");
 }
@@ -418,7 +458,7 @@ void TestViewer::saveKeepsHardLinks()
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
     WViewer* viewer = WViewer::ViewText(folder(), path);
     typeText(viewer, "new ");
-    m_dialogs->yesNoAnswers.enqueue(true);
+    m_dialogs->saveAnswers.enqueue(DialogLayer::SaveChoice::Save);
     QVERIFY(viewer->close());
     QCOMPARE(readWholeFile(other), QByteArray("new old\r\n\r\n"));
     struct stat st;
