@@ -257,9 +257,9 @@ void TestViewer::closeModified_data()
         << QByteArray("\xc3\xa9\xc2\xa0"
                       "a\r\nb\r\nc\r\n");
     QTest::newRow("Yes saves an LF list with LF")
-        << true << QByteArray("line 1\nline 2\n") << QString("x") << QByteArray("xline 1\nline 2\n\n");
+        << yes << QByteArray("line 1\nline 2\n") << QString("x") << QByteArray("xline 1\nline 2\n\n");
     QTest::newRow("Yes saves a one-line LF list with LF")
-        << true << QByteArray("only\n") << QString("x\ny") << QByteArray("x\nyonly\n\n");
+        << yes << QByteArray("only\n") << QString("x\ny") << QByteArray("x\nyonly\n\n");
     QTest::newRow("Yes creates a missing file")
         << yes << QByteArray() << QString("new") << QByteArray("new\r\n");
 }
@@ -302,7 +302,7 @@ void TestViewer::closeModified()
 
 void TestViewer::controlSSavesAndKeepsTheViewer()
 {
-    const QByteArray list("line 1\nline 2");
+    const QByteArray list("line 1\r\nline 2");
     const QString path = m_folder->write("list.txt", list);
     WViewer* viewer = WViewer::ViewText(folder(), path);
     QApplication::setActiveWindow(viewer);
