@@ -188,6 +188,7 @@ qint64 bytesReadByProcess()
 class TestFileInfo : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void genreListNamedInHelp();
     void id3v1_data();
     void id3v1();
 
@@ -553,6 +554,20 @@ void TestFileInfo::notRegularFiles()
         ::unlink(native.constData());
     else
         ::rmdir(native.constData());
+}
+
+void TestFileInfo::genreListNamedInHelp()
+{
+    // The help says which genre list the names come from, and its range is the table's.
+    QFile help(QUORVA_HELP_FILE);
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QByteArray text = help.readAll();
+    const qsizetype at = text.indexOf("%mp3_genre\n");
+    QVERIFY(at >= 0);
+    const QByteArray paragraph = text.mid(at, text.indexOf("Example:", at) - at).simplified();
+    QVERIFY2(paragraph.contains("extended ID3v1 genre list (0 to 191"), paragraph.constData());
+    QVERIFY(!id3v1GenreName(191).isEmpty());
+    QVERIFY(id3v1GenreName(192).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFileInfo)
