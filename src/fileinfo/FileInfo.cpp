@@ -18,15 +18,6 @@ constexpr qsizetype kId3v1Size = 128;
 // Enough of the start of a file for both metafile headers.
 constexpr qsizetype kHeadSize = 128;
 
-bool isPictureKind(const QString& lowerKind)
-{
-    for (const char* kind : {"jpg", "gif", "bmp", "wmf", "emf", "ico", "cur"}) {
-        if (lowerKind == QLatin1String(kind))
-            return true;
-    }
-    return false;
-}
-
 // The shortest decimal text that reads back as the same single-precision value, without an
 // exponent: 640 for a whole number, 66.66667 for a fraction.
 QString pixelText(double pixels)
@@ -51,6 +42,24 @@ bool openRegularFile(QFile& file, const QByteArray& nativePath)
         return false;
     }
     return true;
+}
+
+bool isPictureKind(QStringView extension)
+{
+    // The metafiles, which are measured here, and every format that Qt's image readers know.
+    static const QList<QString> kinds = [] {
+        QList<QString> list = {QStringLiteral("wmf"), QStringLiteral("emf"), QStringLiteral("jpe"),
+                               QStringLiteral("jfif")};
+        for (const QByteArray& format : QImageReader::supportedImageFormats())
+            list.append(QString::fromLatin1(format).toLower());
+        return list;
+    }();
+    if (extension.isEmpty() || extension.size() > 5)
+        return false;
+    for (const QString& kind : kinds)
+        if (kind.size() == extension.size() && extension.compare(kind, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QSize measurePicture(QImageReader& reader)
@@ -101,8 +110,8 @@ void FileInfo::GetFileInfo(const QString& sPath, const QByteArray& nativePath, c
     if (sKind.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0) {
         if (!examineMp3(file.get(), size))
             m_values.clear();
-    } else if (isPictureKind(sKind.toLower())) {
-        if (examinePicture(file.release())) {
+    } else if (isPictureKind(sKind)) {
+        if (examinePicture(file.release(), sKind)) {
             if (m_preview)
                 m_preview->pictureMeasured(sPath, nativePath);
         } else {
@@ -133,7 +142,7 @@ bool FileInfo::examineMp3(int fd, qint64 size)
     return true;
 }
 
-bool FileInfo::examinePicture(int fd)
+bool FileInfo::examinePicture(int fd, const QString& sKind)
 {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -153,7 +162,14 @@ bool FileInfo::examinePicture(int fd)
         pixels = emfSizeInPixels(headView, m_dpiX, m_dpiY);
     if (!pixels) {
         QImageReader reader(&file);
-        reader.setDecideFormatFromContent(true);
+        // Formats without a signature are known by their name alone; any content would do for
+        // them, so guessing them from content finds other formats in their bytes, and the reverse.
+        const bool withoutSignature = sKind.compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0 ||
+                                      sKind.compare(QLatin1String("wbmp"), Qt::CaseInsensitive) == 0;
+        if (withoutSignature)
+            reader.setFormat(sKind.toLower().toLatin1());
+        else
+            reader.setDecideFormatFromContent(true);
         const QSize size = measurePicture(reader);
         if (!size.isValid())
             return false;

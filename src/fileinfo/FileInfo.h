@@ -33,6 +33,11 @@ struct FileInfoValues {
     void clear() { *this = FileInfoValues(); }
 };
 
+// True for the extensions of pictures whose size is measured (any letter case): the Windows
+// metafiles and every format Qt's image readers know (JPEG by any of its names, PNG, WebP, TIFF,
+// the PPM family, XPM, SVG, ...).
+bool isPictureKind(QStringView extension);
+
 // Opens the file at nativePath for reading when it is a regular file (links followed); a FIFO, a
 // device or a directory is never opened, so this cannot block.
 bool openRegularFile(QFile& file, const QByteArray& nativePath);
@@ -51,7 +56,7 @@ public:
 
     // sPath: the full path as text (shown in the preview's tooltip); nativePath: the same path as
     // the file system's bytes (used for opening, so names that are not valid UTF-8 still work).
-    // sKind: "mp3" or a picture kind ("jpg", "gif", "bmp", "wmf", "emf", "ico", "cur"), any case.
+    // sKind: "mp3" or a picture kind (isPictureKind), any case.
     // Any failure empties all the values; other kinds leave them alone.
     void GetFileInfo(const QString& sPath, const QByteArray& nativePath, const QString& sKind);
 
@@ -61,7 +66,7 @@ private:
     // Each returns false on any failure and then leaves the values for the caller to empty.
     bool examineMp3(int fd, qint64 size);
     // Takes over the descriptor.
-    bool examinePicture(int fd);
+    bool examinePicture(int fd, const QString& sKind);
 
     PicturePreview* m_preview;
     double m_dpiX;

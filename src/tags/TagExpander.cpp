@@ -20,16 +20,6 @@ const QString kByteFormatPadded = QStringLiteral("###,###,###,###,###,##0b");
 const QString kByteFormat = QStringLiteral("###,###,###,###,###,##0");
 const QString kEmptyValue;
 
-bool isPictureKind(const QString& extension)
-{
-    if (extension.size() != 3)
-        return false;
-    for (const char* kind : {"jpg", "gif", "bmp", "wmf", "emf", "ico", "cur"})
-        if (extension.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 void applyCaseStyle(QString& name, CaseStyle style)
 {
     switch (style) {

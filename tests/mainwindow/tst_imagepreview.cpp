@@ -306,6 +306,17 @@ void TestImagePreview::fileInfoDrivesThePreview()
     QCOMPARE(info.values().sImgWidth, QString());
     QVERIFY(m_preview->pixmap().isNull());
     QCOMPARE(m_preview->toolTip(), good);
+
+    // The kinds that Qt's further readers know are measured and shown alike.
+    for (const char* format : {"png", "webp", "tiff"}) {
+        const QString other =
+            m_folder.write(QString("good.") + format, imageBytes(320, 200, format, Qt::blue));
+        info.GetFileInfo(other, other.toUtf8(), format);
+        m_preview->flush();
+        QCOMPARE(info.values().sImgWidth, QString("320"));
+        QCOMPARE(centreColour(*m_preview), QColor(Qt::blue));
+        QCOMPARE(m_preview->toolTip(), other);
+    }
 }
 
 QTEST_MAIN(TestImagePreview)

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void everyAudioTag_data();
     void everyAudioTag();
     void id3v1TagsStayBeside();
+    void pictureSizesOfEveryFormat_data();
+    void pictureSizesOfEveryFormat();
     void hostileValuesReadBack_data();
     void hostileValuesReadBack();
 
@@ -135,6 +137,73 @@ void TestMediaTags::id3v1TagsStayBeside()
     const QString both = m_folder.write("both.mp3", readWholeFile(fixture("silence.mp3")) + id3v1);
     QCOMPARE(expand(tmpl, both, designedControlValues()).text,
              QString::fromUtf8("[Old Title][Old Artist][7] [Stille – Ruhe][Quiet Band]"));
+}
+
+void TestMediaTags::pictureSizesOfEveryFormat_data()
+{
+    QTest::addColumn<QString>("fixtureName");
+    QTest::addColumn<QString>("listedAs");
+    QTest::addColumn<QString>("size");
+
+    QTest::newRow("PNG") << "size.png"
+                         << "size.png"
+                         << "7x5";
+    QTest::newRow("JPEG as .jpeg") << "size.jpeg"
+                                   << "size.jpeg"
+                                   << "9x4";
+    QTest::newRow("JPEG as .jpe") << "size.jpeg"
+                                  << "size.jpe"
+                                  << "9x4";
+    QTest::newRow("JPEG as .JPG") << "size.jpeg"
+                                  << "size.JPG"
+                                  << "9x4";
+    QTest::newRow("WebP") << "size.webp"
+                          << "size.webp"
+                          << "11x3";
+    QTest::newRow("TIFF") << "size.tiff"
+                          << "size.tiff"
+                          << "6x8";
+    QTest::newRow("TIFF as .tif") << "size.tiff"
+                                  << "size.tif"
+                                  << "6x8";
+    QTest::newRow("PPM") << "size.ppm"
+                         << "size.ppm"
+                         << "5x7";
+    QTest::newRow("PGM") << "size.pgm"
+                         << "size.pgm"
+                         << "4x6";
+    QTest::newRow("PBM") << "size.pbm"
+                         << "size.pbm"
+                         << "3x9";
+    QTest::newRow("XPM") << "size.xpm"
+                         << "size.xpm"
+                         << "8x2";
+    // Qt reads TGA files with the TrueVision 2.0 footer only; without it the bytes must not pass for
+    // another format's (they would for an icon's, as 256x256).
+    QTest::newRow("TGA without its footer: empty") << "size.tga"
+                                                   << "size.tga"
+                                                   << "x";
+    QTest::newRow("SVG") << "size.svg"
+                         << "size.svg"
+                         << "120x80";
+    // The content decides, as for the older kinds: a PNG named .webp is still measured.
+    QTest::newRow("PNG named .webp") << "size.png"
+                                     << "other.webp"
+                                     << "7x5";
+    QTest::newRow("text named .png: empty, no error") << "make-fixtures.sh"
+                                                      << "notes.png"
+                                                      << "x";
+}
+
+void TestMediaTags::pictureSizesOfEveryFormat()
+{
+    QFETCH(QString, fixtureName);
+    QFETCH(QString, listedAs);
+    QFETCH(QString, size);
+    const QString path = m_folder.write(listedAs, readWholeFile(fixture(fixtureName)));
+    const Expansion result = expand("%img_widthx%img_height", path, designedControlValues());
+    QCOMPARE(result.text, size);
+    QCOMPARE(result.errors, 0);
 }
 
 void TestMediaTags::hostileValuesReadBack_data()
