@@ -4,6 +4,7 @@
 
 #include "controls/ControlTable.h"
 #include "controls/SettingsKeys.h"
+#include "controls/ValueStore.h"
 #include "settings/DirectoryListFile.h"
 #include "settings/IniFile.h"
 #include "settings/ThemeFile.h"
@@ -77,10 +78,7 @@ bool loadControlValues(const ProgramFolder& folder, const QString& themeName, Co
         values.themeNames.append(ThemeFile::kDefaultThemeName);
     int index;
     if (themeName.isEmpty()) {
-        index = ThemeFile::selectedThemeIndex(INI::ReadIni(settingSection(Setting::SelectedTheme),
-                                                           settingName(Setting::SelectedTheme),
-                                                           settingDefault(Setting::SelectedTheme), iniFile),
-                                              int(values.themeNames.size()));
+        index = rememberedThemeIndex(values.themeNames, iniFile);
     } else {
         index = int(values.themeNames.indexOf(themeName));
         if (index < 0) {

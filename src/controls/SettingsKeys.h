@@ -24,6 +24,9 @@ enum class Setting {
     MainWidth,
     MainHeight,
     MainMaximised,
+    // The selected theme by name, read before the index: adding or removing theme files never
+    // moves the selection. Written once the user chooses a theme.
+    SelectedThemeName,
 };
 
 struct SettingKey {
@@ -49,6 +52,7 @@ inline constexpr SettingKey kSettingKeys[] = {
     {Setting::MainWidth, "Window Positions", "Main Width", nullptr},
     {Setting::MainHeight, "Window Positions", "Main Height", nullptr},
     {Setting::MainMaximised, "Window Positions", "Main Maximised", "0"},
+    {Setting::SelectedThemeName, "Settings", "Selected Theme Name", nullptr},
 };
 
 constexpr const SettingKey& settingKey(Setting id)

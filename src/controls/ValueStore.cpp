@@ -36,6 +36,17 @@ bool storeControl(const ControlRow& row, const ControlValues& values, const QStr
                                   storedTextOf(row, values), file, error);
 }
 
+int rememberedThemeIndex(const QStringList& names, const QString& iniFile)
+{
+    const QString name = readSetting(Setting::SelectedThemeName, iniFile, QString());
+    if (!name.isEmpty()) {
+        const qsizetype at = names.indexOf(name);
+        if (at >= 0)
+            return int(at);
+    }
+    return ThemeFile::selectedThemeIndex(readSetting(Setting::SelectedTheme, iniFile), int(names.size()));
+}
+
 bool createThemeFile(const QString& themeIni, QString* error)
 {
     if (!INI::WriteIni(ThemeKeys::Header.section, ThemeKeys::Header.key, QString(), themeIni, error))

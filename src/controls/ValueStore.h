@@ -27,6 +27,10 @@ bool storeThemeValue(QStringView section, QStringView key, const QString& value,
 // Writes a stored control's value from values into file.
 bool storeControl(const ControlRow& row, const ControlValues& values, const QString& file,
                   QString* error = nullptr);
+// The remembered theme's place in names: the one the stored name names, where it is listed,
+// else the stored index.
+int rememberedThemeIndex(const QStringList& names, const QString& iniFile);
+
 // Creates a new theme file holding an empty Header, so that the theme exists, and the LF line end.
 bool createThemeFile(const QString& themeIni, QString* error = nullptr);
 

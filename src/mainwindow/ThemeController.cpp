@@ -4,16 +4,20 @@
 
 #include "controls/ValueStore.h"
 #include "dialogs/Dialogs.h"
+#include "files/AtomicFile.h"
 #include "mainwindow/ControlBinding.h"
 #include "mainwindow/MainControls.h"
 #include "run/StatusText.h"
 #include "widgets/ItemTexts.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <utility>
 
 ThemeController::ThemeController(MainControls& c, const ControlBinding& binding, ProgramFolder folder,
@@ -23,6 +27,8 @@ ThemeController::ThemeController(MainControls& c, const ControlBinding& binding,
 {
     connect(c.cboTheme, &QComboBox::currentIndexChanged, this, &ThemeController::cboThemeClick);
     connect(c.cmdThemeNew, &QPushButton::clicked, this, &ThemeController::cmdThemeNewClick);
+    connect(c.cmdThemeLoad, &QPushButton::clicked, this, &ThemeController::cmdThemeLoadClick);
+    connect(c.cmdThemeSave, &QPushButton::clicked, this, &ThemeController::cmdThemeSaveClick);
     for (const ControlRow& row : controlTable()) {
         if (row.store != ControlStore::WithTheme)
             continue;
@@ -49,9 +55,8 @@ void ThemeController::LoadThemes()
         c.cboTheme->addItems(names);
         c.cboTheme->setCurrentIndex(-1);
     }
-    const int index = ThemeFile::selectedThemeIndex(readSetting(Setting::SelectedTheme, m_folder.iniFile()),
-                                                    c.cboTheme->count());
-    selectTheme(index);
+    const QScopedValueRollback startUp(m_choosing, false);
+    selectTheme(rememberedThemeIndex(names, m_folder.iniFile()));
 }
 
 QString ThemeController::currentThemeName() const
@@ -102,6 +107,116 @@ void ThemeController::cboThemeClick()
     // Without a Settings folder the position is not remembered; the user can do nothing about
     // it here, and the theme itself is loaded.
     storeSetting(Setting::SelectedTheme, QString::number(index), m_folder.iniFile());
+    // The index is still written for older readers; the name, once it is stored, is read first.
+    if (m_choosing || !readSetting(Setting::SelectedThemeName, m_folder.iniFile(), QString()).isEmpty())
+        storeSetting(Setting::SelectedThemeName, c.cboTheme->currentText(), m_folder.iniFile());
+}
+
+void ThemeController::showThemeList(const QString& name)
+{
+    MainControls& c = m_c;
+    QStringList names = ThemeFile::themeNamesInFolder(m_folder.themesFolder());
+    if (names.isEmpty())
+        names.append(ThemeFile::kDefaultThemeName);
+    {
+        const QSignalBlocker blocker(c.cboTheme);
+        c.cboTheme->clear();
+        c.cboTheme->addItems(names);
+        c.cboTheme->setCurrentIndex(-1);
+    }
+    selectTheme(std::max(0, int(names.indexOf(name))));
+}
+
+namespace {
+
+// The bytes of a theme file; a theme not yet written (the default one) is an empty Header.
+bool themeBytes(const QString& path, QByteArray* bytes, QString* error)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        *bytes = "[Header]\r\nHeader Main=\r\n";
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+void ThemeController::cmdThemeLoadClick()
+{
+    // The starter themes as shipped stay at hand, so a changed one can be brought back.
+    const QString picked = DialogLayer::current().pickOpenFile(
+        m_window, QStringLiteral("Load Theme..."), m_folder.themesFolder(),
+        QStringLiteral("Themes (*.txt);;All files (*)"),
+        {m_folder.starterThemesFolder(), m_folder.themesFolder()});
+    if (picked.isEmpty())
+        return;
+    const QString name = QFileInfo(picked).completeBaseName();
+    const ThemeFile::TitleCheck check = ThemeFile::checkNewThemeTitle(name, {}, m_folder);
+    if (check == ThemeFile::TitleCheck::Empty || check == ThemeFile::TitleCheck::Unsafe) {
+        m_status(ThemeFile::titleRefusal(check, forStatus(name)));
+        return;
+    }
+    const QString target = m_folder.themeFile(name);
+    if (!sameFile(picked, target)) {
+        if (QFileInfo::exists(target) &&
+            !DialogLayer::current().askYesNo(
+                m_window, QStringLiteral("Load Theme..."),
+                QStringLiteral("A theme named \"%1\" exists already. Replace it?").arg(name),
+                DialogLayer::Default::No))
+            return;
+        QByteArray bytes;
+        QString error;
+        if (!themeBytes(picked, &bytes, &error) || !writeFileAtomically(target, bytes, &error)) {
+            m_status(QStringLiteral("Theme ") + forStatus(name) + QStringLiteral(" could not be loaded (") +
+                     forStatus(error) + QStringLiteral(")."));
+            return;
+        }
+    }
+    const QScopedValueRollback choosing(m_choosing, true);
+    showThemeList(name);
+    m_status(QStringLiteral("Theme ") + forStatus(name) + QStringLiteral(" loaded..."));
+}
+
+void ThemeController::cmdThemeSaveClick()
+{
+    const QString current = currentThemeName();
+    QString path = DialogLayer::current().pickSaveFile(m_window, QStringLiteral("Save Theme..."),
+                                                       m_folder.themesFolder(),
+                                                       m_folder.themeFile(current + QStringLiteral(" copy")));
+    if (path.isEmpty())
+        return;
+    // A theme is listed by its ".txt" name.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    if (!sameFile(path, m_themeIni)) {
+        QByteArray bytes;
+        QString error;
+        if (!themeBytes(m_themeIni, &bytes, &error) || !writeFileAtomically(path, bytes, &error)) {
+            m_status(QStringLiteral("The theme could not be saved to ") + forStatus(path) +
+                     QStringLiteral(" (") + forStatus(error) + QStringLiteral(")."));
+            return;
+        }
+    }
+    // A copy in the Themes folder is listed and becomes the current theme, so the next change
+    // goes into the copy.
+    const QString name = QFileInfo(path).completeBaseName();
+    if (sameFile(path, m_folder.themeFile(name)) && QFileInfo(path).suffix() == QLatin1String("txt")) {
+        const QScopedValueRollback choosing(m_choosing, true);
+        showThemeList(name);
+    }
+    m_status(QStringLiteral("Theme saved to ") + forStatus(path) + QStringLiteral("..."));
 }
 
 void ThemeController::cmdThemeNewClick()

@@ -43,6 +43,12 @@ public:
 private:
     void cboThemeClick();
     void cmdThemeNewClick();
+    // Load Theme: a theme file from anywhere is copied into the Themes folder and selected.
+    void cmdThemeLoadClick();
+    // Save Theme: a copy of the current theme under a name and in a place the user picks.
+    void cmdThemeSaveClick();
+    // The theme list read again from the Themes folder, with name selected (and loaded).
+    void showThemeList(const QString& name);
     void selectTheme(int index);
     void setThemeFile(const QString& path);
     void autoSave(const QString& section, const QString& key, const QString& value);
@@ -58,5 +64,7 @@ private:
     // While a theme is being loaded, its controls are set, not changed by the user: nothing is
     // saved into the theme file.
     bool m_loading = false;
+    // The selection at start-up is no choice of the user's: it adds no key to the settings file.
+    bool m_choosing = true;
     ControlValues m_edited; // the control that changed, read to be stored
 };

@@ -47,6 +47,9 @@ private Q_SLOTS:
     void cleanup();
 
     void themeListFromFolder();
+    void loadThemeCopiesAndSelects();
+    void saveThemeMakesACopyToChange();
+    void selectionKeptByName();
     void rememberedPosition_data();
     void rememberedPosition();
     void noThemeInFolder_data();
@@ -114,6 +117,62 @@ void TestThemes::themeListFromFolder()
     QCOMPARE(c().cboTheme->currentIndex(), 0);
     QCOMPARE(m_window->ThemeINI(), m_folder->filePath("Themes/.txt"));
     QCOMPARE(INI::ReadIni("Settings", "Selected Theme", "", m_folder->filePath(kIni)), QString("0"));
+}
+
+void TestThemes::loadThemeCopiesAndSelects()
+{
+    const QByteArray theme = "[Body]\r\nBody Main=from elsewhere %filename\r\n";
+    const QString elsewhere = m_folder->write("elsewhere/Shared.txt", theme);
+    m_dialogs->textAnswers.enqueue(elsewhere);
+    c().cmdThemeLoad->click();
+    QCOMPARE(m_dialogs->calls.last().kind, QString("pickOpenFile"));
+    // The starter themes as shipped are offered beside the Themes folder.
+    QVERIFY(m_dialogs->calls.last().extra.contains(m_window->programFolder().starterThemesFolder()));
+    QCOMPARE(m_folder->read("Themes/Shared.txt"), theme);
+    QCOMPARE(c().cboTheme->currentText(), QString("Shared"));
+    QCOMPARE(c().txtBody->toPlainText(), QString("from elsewhere %filename"));
+    QCOMPARE(INI::ReadIni("Settings", "Selected Theme Name", "", m_folder->filePath(kIni)),
+             QString("Shared"));
+
+    // A theme of the same name is replaced only when the user says so.
+    m_folder->write("elsewhere/Plain.txt", theme);
+    m_dialogs->textAnswers.enqueue(m_folder->filePath("elsewhere/Plain.txt"));
+    m_dialogs->yesNoAnswers.enqueue(false);
+    c().cmdThemeLoad->click();
+    QCOMPARE(m_dialogs->calls.last().kind, QString("askYesNo"));
+    QCOMPARE(m_dialogs->calls.last().defaultAnswer, DialogLayer::Default::No);
+    QVERIFY(m_folder->read("Themes/Plain.txt").startsWith("[Header]\r\nHeader=Files:"));
+    QCOMPARE(c().cboTheme->currentText(), QString("Shared"));
+}
+
+void TestThemes::saveThemeMakesACopyToChange()
+{
+    c().cboTheme->setCurrentText("Plain");
+    const QByteArray plain = m_folder->read("Themes/Plain.txt");
+    m_dialogs->textAnswers.enqueue(m_folder->filePath("Themes/Plain variation"));
+    c().cmdThemeSave->click();
+    QCOMPARE(m_dialogs->calls.last().kind, QString("pickSaveFile"));
+    QCOMPARE(m_dialogs->calls.last().text, m_window->programFolder().themesFolder());
+    QCOMPARE(m_folder->read("Themes/Plain variation.txt"), plain);
+    // The copy is current: a change goes into it, and the original stays as it was.
+    QCOMPARE(c().cboTheme->currentText(), QString("Plain variation"));
+    c().txtBody->setPlainText("changed");
+    QCOMPARE(m_folder->read("Themes/Plain.txt"), plain);
+    QVERIFY(m_folder->read("Themes/Plain variation.txt").contains("Body Main=changed"));
+}
+
+void TestThemes::selectionKeptByName()
+{
+    // Starting and closing without choosing a theme adds no key.
+    m_window->close();
+    QVERIFY(!m_folder->read(kIni).contains("Selected Theme Name"));
+    // Once stored, the name wins over the index, so a theme added before it keeps the selection.
+    m_folder->write(kIni, "[Settings]\r\nSelected Theme=1\r\nSelected Theme Name=Plain\r\n");
+    m_folder->write("Themes/Another.txt", "");
+    start();
+    QCOMPARE(c().cboTheme->currentText(), QString("Plain"));
+    QCOMPARE(INI::ReadIni("Settings", "Selected Theme", "", m_folder->filePath(kIni)),
+             QString::number(c().cboTheme->currentIndex()));
 }
 
 void TestThemes::rememberedPosition_data()
