@@ -3,10 +3,12 @@
 #include "cli/CommandLine.h"
 #include "cli/HeadlessRun.h"
 #include "mainwindow/CloseOnSignals.h"
+#include "mainwindow/DirectoryListEditor.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 int main(int argc, char* argv[])
@@ -19,7 +21,13 @@ int main(int argc, char* argv[])
         // No window and no display: the list engine needs QtCore (and QtGui's picture readers).
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Quorva"));
-        return runCommandLine(request, ProgramFolder::ofApplication(), stderr);
+        // Only a list that is made gives a new user the starter themes: help, the version, the
+        // lists and a bad argument write nothing anywhere.
+        const ProgramFolder folder = request.action == CommandLineRequest::Action::CreateList
+                                         ? ProgramFolder::ofApplication()
+                                         : ProgramFolder::locate(QCoreApplication::applicationDirPath(),
+                                                                 ProgramFolder::userConfigHome());
+        return runCommandLine(request, folder, stderr);
     }
     // The standard options of Qt programs (-platform, -style, ...) are QApplication's to read.
     QApplication app(argc, argv);
@@ -28,6 +36,11 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorva.Quorva"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.quorva.Quorva.svg")));
     auto window = startQuorva(ProgramFolder::ofApplication());
+    // "quorva FOLDER...", as a file manager starts it: the folders join the directory list.
+    QStringList folders;
+    for (const QString& folder : request.directories)
+        folders.append(QFileInfo(folder).absoluteFilePath());
+    window->directories().addDirectories(folders);
     closeOnSignals(window.get());
     return app.exec();
 }

@@ -2,6 +2,8 @@
 
 #include "HeadlessRun.h"
 
+#include "cli/OptionSpellings.h"
+#include "controls/ControlTable.h"
 #include "controls/ControlValues.h"
 #include "fileinfo/FileInfo.h"
 #include "files/TemporaryFiles.h"
@@ -10,6 +12,7 @@
 #include "run/RunHost.h"
 #include "run/StatusText.h"
 #include "settings/ThemeFile.h"
+#include "tags/TagTable.h"
 #include "version/Version.h"
 
 #include <QElapsedTimer>
@@ -62,9 +65,10 @@ private:
     struct sigaction m_old[std::size(kSignals)] = {};
 };
 
+// Every message to standard error begins with the program's name.
 void printLine(std::FILE* err, const QString& text)
 {
-    std::fprintf(err, "%s\n", text.toLocal8Bit().constData());
+    std::fprintf(err, "quorva: %s\n", text.toLocal8Bit().constData());
 }
 
 class HeadlessHost final : public RunHost {
@@ -94,7 +98,7 @@ public:
     void folderNotRead(const QString& folder, const QString& reason) override
     {
         finishProgress();
-        printLine(m_err, QStringLiteral("quorva: could not read ") + folder + QStringLiteral(" (") + reason +
+        printLine(m_err, QStringLiteral("could not read ") + folder + QStringLiteral(" (") + reason +
                              QStringLiteral(")"));
     }
     void runStateChanged(bool running) override { m_finished = !running; }
@@ -121,7 +125,7 @@ public:
         if (m_quiet && type != QtCriticalMsg)
             return;
         finishProgress();
-        std::fprintf(m_err, "%s\n", text.toLocal8Bit().constData());
+        printLine(m_err, text);
         std::fflush(m_err);
     }
 
@@ -133,7 +137,7 @@ private:
         if (m_quiet || !m_terminal || !m_values.progressStatus.on())
             return;
         m_lastPaint.restart();
-        std::fprintf(m_err, "\r%s\x1b[K", text.toLocal8Bit().constData());
+        std::fprintf(m_err, "\rquorva: %s\x1b[K", text.toLocal8Bit().constData());
         std::fflush(m_err);
         m_progressShown = true;
     }
@@ -186,11 +190,62 @@ QString directoryArgument(const QString& dir)
     return dir;
 }
 
+// One line about what is wrong, and where to read more.
 int badArguments(std::FILE* err, const QString& error)
 {
-    printLine(err, QStringLiteral("quorva: ") + error);
-    std::fputs(usageText().toLocal8Bit().constData(), err);
+    printLine(err, error);
+    std::fprintf(err, "%s\n", kTryHelp);
     return kExitFailure;
+}
+
+void printOut(const QString& line)
+{
+    std::printf("%s\n", line.toLocal8Bit().constData());
+}
+
+// Lines for the shells' completions: every long option ("--name", or "--name=" for one that
+// takes a value, followed by a tab and the control whose values it takes).
+void printLongOptions()
+{
+    for (const char* name : {"--create-list", "--theme=", "--output=", "--dir=", "--option="})
+        printOut(QLatin1String(name));
+    for (const OptionSpelling& spelling : optionSpellings())
+        printOut(QStringLiteral("--") + QLatin1String(spelling.longName) +
+                 (spelling.fixedValue ? QString() : QStringLiteral("=\t") + QLatin1String(spelling.control)));
+    for (const char* name : {"--quiet", "--list-themes", "--list-tags", "--list-options", "--list-controls",
+                             "--help", "--version"})
+        printOut(QLatin1String(name));
+}
+
+// CONTROL=VALUE for every value a control offers (a check box's states, a drop-down list's
+// entries); "CONTROL=" alone for a control that takes any text.
+void printControlValues()
+{
+    for (const ControlRow& row : controlTable()) {
+        if (!row.isOption())
+            continue;
+        const QString name = QLatin1String(row.name) + QLatin1Char('=');
+        if (row.kind == ControlKind::CheckBox) {
+            for (const char* state : {"0", "1", "2"})
+                printOut(name + QLatin1String(state));
+        } else if (row.choices) {
+            for (const QString& entry : row.choices())
+                printOut(name + entry);
+        } else {
+            printOut(name);
+        }
+    }
+}
+
+// A --theme that names a file rather than a theme of the Themes folder: a path (a theme's name
+// never holds "/"), or a file of that name when no theme has it.
+bool isThemeFileArgument(const QString& theme, const ProgramFolder& folder)
+{
+    if (theme.isEmpty())
+        return false;
+    if (theme.contains(QLatin1Char('/')))
+        return true;
+    return !ThemeFile::themeNamesInFolder(folder.themesFolder()).contains(theme) && QFileInfo(theme).isFile();
 }
 
 } // namespace
@@ -203,10 +258,13 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
     case CommandLineRequest::Action::Invalid:
         return badArguments(err, request.error);
     case CommandLineRequest::Action::ListThemes: {
-        const QStringList names = ThemeFile::themeNamesInFolder(folder.themesFolder());
+        // A user who has no Themes folder yet is shown the starter themes, which the first list
+        // made will copy.
+        const QStringList names = ThemeFile::themeNamesInFolder(
+            QFileInfo(folder.themesFolder()).isDir() ? folder.themesFolder() : folder.starterThemesFolder());
         // No themes because the user's folder could not be set up is a failure, not an empty list.
         if (names.isEmpty() && !folder.setUpError().isEmpty()) {
-            printLine(err, QStringLiteral("quorva: ") + folder.setUpError());
+            printLine(err, folder.setUpError());
             return kExitFailure;
         }
         // One name a line: a name holding a line break could not be told apart.
@@ -216,6 +274,17 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
         }
         return kExitListWritten;
     }
+    case CommandLineRequest::Action::ListTags:
+        for (const TagTableEntry& entry : tagTable())
+            if (entry.isTag())
+                printOut(QLatin1String(entry.tag) + QLatin1Char('\t') + QString::fromUtf8(entry.text));
+        return kExitListWritten;
+    case CommandLineRequest::Action::ListOptions:
+        printLongOptions();
+        return kExitListWritten;
+    case CommandLineRequest::Action::ListControls:
+        printControlValues();
+        return kExitListWritten;
     case CommandLineRequest::Action::Help:
         std::fputs(usageText().toLocal8Bit().constData(), stdout);
         return kExitListWritten;
@@ -238,8 +307,16 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
 
     ControlValues values;
     QString error;
-    if (!loadControlValues(folder, theme, values, &error))
+    const bool themeFile = isThemeFileArgument(theme, folder);
+    if (!loadControlValues(folder, themeFile ? QString() : theme, values, &error))
         return badArguments(err, error);
+    if (themeFile) {
+        // A theme file of the user's own, only read: its values, under its file's name.
+        if (!QFileInfo(theme).isFile())
+            return badArguments(err, QStringLiteral("there is no theme file %1").arg(theme));
+        loadThemeValues(theme, values, ThemeParts::All);
+        values.themeName = ThemeFile::themeNameOfFile(QFileInfo(theme).fileName());
+    }
     if (!request.directories.isEmpty()) {
         values.directories.clear();
         for (const QString& dir : request.directories)
@@ -258,13 +335,13 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
         const QString why = entryListingError(entry);
         unreadable.append(!why.isEmpty());
         if (!why.isEmpty())
-            printLine(err, QStringLiteral("quorva: could not read %1 (%2)").arg(entry, why));
+            printLine(err, QStringLiteral("could not read %1 (%2)").arg(entry, why));
     }
 
     // A progress line in place on a terminal is cleared first.
     const QByteArray interrupted = request.quiet ? QByteArray()
                                                  : (isatty(fileno(err)) == 1 ? "\r\x1b[K" : "") +
-                                                       QByteArray("List creation interrupted...\n");
+                                                       QByteArray("quorva: List creation interrupted...\n");
     const SignalGuard signals(interrupted);
     HeadlessHost host(values, err, request.quiet, toStandardOutput);
     FileInfo fileInfo;
@@ -278,7 +355,7 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
     if (!request.quiet) {
         for (qsizetype i = 0; i < run.filesListed().size() && i < unreadable.size(); ++i) {
             if (run.filesListed()[i] == 0 && !unreadable[i])
-                printLine(err, QStringLiteral("quorva: no file listed from %1").arg(values.directories[i]));
+                printLine(err, QStringLiteral("no file listed from %1").arg(values.directories[i]));
         }
     }
     const bool failed = !run.writeError().isEmpty();

@@ -153,6 +153,15 @@ void DirectoryListEditor::cmdSelectDirClick()
     SaveDirectories();
 }
 
+void DirectoryListEditor::addDirectories(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    for (const QString& path : paths)
+        addDirectory(path);
+    SaveDirectories();
+}
+
 void DirectoryListEditor::addDirectory(QString path)
 {
     path = asDirectoryRow(path);

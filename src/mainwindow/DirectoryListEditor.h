@@ -21,6 +21,9 @@ public:
 
     // Appends the entries of Dirs.txt to the directory list, once at start-up.
     void LoadDirectories();
+    // Adds these folders at the end of the directory list, as "Add Directory" adds one, and
+    // writes Dirs.txt (folders given on the command line, dropped, or handed over).
+    void addDirectories(const QStringList& paths);
     // Writes the directory list to Dirs.txt; false (and a status line) when it could not.
     bool SaveDirectories();
 

@@ -168,6 +168,10 @@ private Q_SLOTS:
     void pipeWithoutReaderFailsAtOnce();
     void pipesAndStandardOutput();
     void unreadableFolderOnStandardError();
+    void spellingsAreOptions_data();
+    void spellingsAreOptions();
+    void asAUserTypesIt_data();
+    void asAUserTypesIt();
     void parsing();
     void usageListsEveryControl();
     void qtOptionsStartTheWindow_data();
@@ -337,6 +341,9 @@ void TestCommandLine::exitStatus()
     args << "--dir" << m_folder->filePath("files") + '/';
     const ProcessResult result = runProgram(args);
     QCOMPARE(result.exitCode, status);
+    // Every message to standard error begins with the program's name.
+    for (const QByteArray& line : result.err.split('\n'))
+        QVERIFY2(line.isEmpty() || line.startsWith("quorva: "), line.constData());
     if (closingLine.isEmpty())
         QVERIFY2(!result.err.contains("List created"), result.err.constData());
     else
@@ -357,6 +364,12 @@ void TestCommandLine::badArgumentsWriteNothing_data()
     QTest::newRow("no such theme") << QStringList{"--create-list", "--theme", "Missing"} << "no theme";
     QTest::newRow("missing value") << QStringList{"--create-list", "--theme"} << "needs a value";
     QTest::newRow("nothing to do") << QStringList{"--quiet"} << "nothing to do";
+    QTest::newRow("unknown letter") << QStringList{"--create-list", "-rx"} << "unknown option \"-x\"";
+    QTest::newRow("a flag given a value") << QStringList{"--create-list", "--recurse=1"} << "takes no value";
+    QTest::newRow("a spelling's bad value")
+        << QStringList{"--create-list", "--sort=height"} << "the choices are";
+    QTest::newRow("no such theme file")
+        << QStringList{"--create-list", "-t", "./gone.txt"} << "no theme file";
     QTest::newRow("unbalanced pairs")
         << QStringList{"--create-list", "--option", "lvwFind=x"} << "as many rows";
 }
@@ -370,7 +383,10 @@ void TestCommandLine::badArgumentsWriteNothing()
     const ProcessResult result = runProgram(args);
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
-    QVERIFY(result.err.contains("Usage: quorva"));
+    // One line about what is wrong, and where to read more.
+    QCOMPARE(result.err.count('\n'), 2);
+    QVERIFY2(result.err.startsWith("quorva: "), result.err.constData());
+    QVERIFY(result.err.endsWith("\nTry 'quorva --help'.\n"));
     QVERIFY(!m_folder->exists("out.txt"));
     auto after = snapshot(m_folder->path(), {});
     after.remove(m_folder->filePath("quorva"));
@@ -562,10 +578,91 @@ void TestCommandLine::unreadableFolderOnStandardError()
     QCOMPARE(status, kExitListWithErrors);
     const QByteArray locked = QFile::encodeName(root) + "locked/";
     QCOMPARE(text, "quorva: could not read " + locked + " (Permission denied)\n" +
-                       "List created, with 1 error(s) encountered... Could not read " + locked + ".\n");
+                       "quorva: List created, with 1 error(s) encountered... Could not read " + locked +
+                       ".\n");
     QCOMPARE(m_folder->read("tree/list.txt"),
              QByteArray(".hidden\r\nA.txt\r\nb.txt\r\nlinkToFile\r\ndotted.txt\r\ninner.txt\r\ndeep.txt\r\n"
                         "z.TXT\r\n"));
+}
+
+void TestCommandLine::spellingsAreOptions_data()
+{
+    QTest::addColumn<QStringList>("spelled");
+    QTest::addColumn<QStringList>("options"); // the same, as --option and --dir
+    QTest::newRow("folders as arguments") << QStringList{"--create-list", "/a", "b/"}
+                                          << QStringList{"--create-list", "--dir", "/a", "--dir", "b/"};
+    QTest::newRow("short letters")
+        << QStringList{"--create-list", "-t", "Plain", "-o", "x", "-d", "/a", "-r", "-q"}
+        << QStringList{
+               "--create-list",           "--theme", "Plain", "--output", "x", "--dir", "/a", "--option",
+               "chkRecurseDirectories=1", "--quiet"};
+    QTest::newRow("joined letters, a value joined")
+        << QStringList{"--create-list", "-rqoout.txt"}
+        << QStringList{"--create-list", "--option", "chkRecurseDirectories=1",
+                       "--quiet",       "--output", "out.txt"};
+    QTest::newRow("long spellings, in order")
+        << QStringList{"--create-list", "--sort=natural NAME", "--descending", "--escape", "json",
+                       "--recurse"}
+        << QStringList{"--create-list",          "--option", "cboSortOrder=Natural name", "--option",
+                       "chkSortDescending=1",    "--option", "cboEscapeValues=JSON",      "--option",
+                       "chkRecurseDirectories=1"};
+    QTest::newRow("after --, all folders") << QStringList{"--create-list", "--", "-r", "--x"}
+                                           << QStringList{"--create-list", "--dir=-r", "--dir=--x"};
+}
+
+void TestCommandLine::spellingsAreOptions()
+{
+    QFETCH(QStringList, spelled);
+    QFETCH(QStringList, options);
+    const CommandLineRequest a = parseCommandLine(spelled);
+    const CommandLineRequest b = parseCommandLine(options);
+    QCOMPARE(a.action, CommandLineRequest::Action::CreateList);
+    QCOMPARE(a.error, b.error);
+    QCOMPARE(a.theme, b.theme);
+    QCOMPARE(a.output, b.output);
+    QCOMPARE(a.directories, b.directories);
+    QCOMPARE(a.controls, b.controls);
+    QCOMPARE(a.quiet, b.quiet);
+}
+
+void TestCommandLine::asAUserTypesIt_data()
+{
+    // A real shell, pipes and "while read": LF lists read line by line with nothing left over.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("while read, ls each file")
+        << "\"$Q\" --create-list -t Plain --option cboLineEnds='Unix (LF)' --option txtBody=%fullpath "
+           "--option chkInsertHeader=0 --option chkInsertFooter=0 -o - \"$F\" | "
+           "while read -r f; do ls \"$f\" >/dev/null && echo ok; done | sort | uniq -c | tr -s ' '"
+        << " 4 ok\n";
+    QTest::newRow("a theme file of one's own, read only")
+        << "printf '[Body]\\r\\nBody Main=%%filename\\r\\n[Options]\\r\\nLine Ends=1\\r\\n' > own.txt; "
+           "chmod a-w own.txt; \"$Q\" --create-list --theme ./own.txt --option chkInsertHeader=0 "
+           "--option chkInsertFooter=0 -o - \"$F\" | grep -c '^my_notes.txt$'"
+        << "1\n";
+    QTest::newRow("tags for grep") << "\"$Q\" --list-tags | grep -c '^%filename\t'"
+                                   << "1\n";
+    QTest::newRow("help on a pipe, nothing else") << "\"$Q\" --help 2>&1 >/dev/null | wc -c"
+                                                  << "0\n";
+    QTest::newRow("a bad argument, exit 2")
+        << "\"$Q\" --create-list --colour 2>&1; echo \"status $?\""
+        << "quorva: unknown argument \"--colour\"\nTry 'quorva --help'.\nstatus 2\n";
+}
+
+void TestCommandLine::asAUserTypesIt()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, out);
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("Q", installProgram());
+    environment.insert("F", m_folder->filePath("files"));
+    shell.setProcessEnvironment(environment);
+    shell.setWorkingDirectory(m_folder->path());
+    shell.start("bash", {"-c", "set -o pipefail; " + script});
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), out);
+    QCOMPARE(shell.exitCode(), 0);
 }
 
 void TestCommandLine::parsing()
@@ -599,6 +696,8 @@ void TestCommandLine::qtOptionsStartTheWindow_data()
     QTest::newRow("a Qt option with no value") << QStringList{"-platform"} << Action::Invalid;
     QTest::newRow("beside --create-list")
         << QStringList{"--create-list", "-platform", "offscreen"} << Action::CreateList;
+    QTest::newRow("folders for the window")
+        << QStringList{"/a", "-platform", "offscreen", "b"} << Action::Window;
     QTest::newRow("with a stray --dir")
         << QStringList{"-platform", "offscreen", "--dir", "/a/"} << Action::Invalid;
     QTest::newRow("an unknown single dash") << QStringList{"-colour"} << Action::Invalid;
@@ -695,7 +794,7 @@ void TestCommandLine::listToStandardOutput()
     // %savelist is the only difference, and Plain has none.
     QCOMPARE(list, m_folder->read("out.txt"));
     QCOMPARE(process.readAllStandardError(), toFile.err);
-    QVERIFY(toFile.err.startsWith("List created"));
+    QVERIFY(toFile.err.startsWith("quorva: List created"));
     QVERIFY(!m_folder->exists("-"));
 
     // Standard output that cannot be written is a list not written.
@@ -764,7 +863,7 @@ void TestCommandLine::warningsNeverBreakTheProgressLine()
     // Every warning starts a line of its own: after a line end, or after the progress line was
     // cleared ("\r" and erase to its end).
     qsizetype at = 0;
-    while ((at = terminal.indexOf("Corrupt JPEG data", at)) >= 0) {
+    while ((at = terminal.indexOf("quorva: Corrupt JPEG data", at)) >= 0) {
         const QByteArray before = terminal.left(at);
         QVERIFY2(before.isEmpty() || before.endsWith('\n') || before.endsWith("\r\x1b[K"),
                  terminal.mid(qMax<qsizetype>(0, at - 60), 80).toPercentEncoding().constData());

@@ -211,17 +211,23 @@ void TestInstalled::installedProgramRunsFromAReadOnlyTree()
                               QByteArray(process.readAllStandardOutput() + process.readAllStandardError()));
     };
 
-    // The first start gives the user the starter themes.
+    // Help, the version, the lists and a bad argument write nothing anywhere; the themes listed
+    // are the starter themes a first run will copy.
     const auto [listed, themes] = run({"--list-themes"});
     QCOMPARE(listed, 0);
     QVERIFY2(themes.contains("M3U Playlist\n"), themes.constData());
-    QCOMPARE(filesIn(home.path() + "/quorva/Themes"),
-             QDir(tree.filePath("share/quorva/Themes")).entryList(QDir::Files));
+    for (const QStringList& args : QList<QStringList>{
+             {"--help"}, {"-V"}, {"--list-tags"}, {"--list-options"}, {"--list-controls"}, {"--colour"}})
+        QCOMPARE(run(args).first, args == QStringList{"--colour"} ? 2 : 0);
+    QVERIFY(QDir(home.path()).isEmpty());
 
+    // The first list made gives the user the starter themes.
     const QString output = files.filePath("list.m3u");
     const auto [created, messages] =
         run({"--create-list", "--theme", "M3U Playlist", "--dir", files.path(), "--output", output});
     QVERIFY2(created == 0, messages.constData());
+    QCOMPARE(filesIn(home.path() + "/quorva/Themes"),
+             QDir(tree.filePath("share/quorva/Themes")).entryList(QDir::Files));
     QVERIFY(readWholeFile(output).contains("one song.mp3"));
 
     // The window program, with a standard Qt option, writes its settings into the user's folder

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void loadReadsEveryLine_data();
     void loadReadsEveryLine();
     void loadAppends();
+    void addDirectoriesHandedOver();
     void addDirectory_data();
     void addDirectory();
     void addCancelled();
@@ -116,6 +117,17 @@ void TestDirectoryList::loadAppends()
     start();
     m_window->directories().LoadDirectories();
     QCOMPARE(itemTexts(list()), (QStringList{"/a/", "/a/"}));
+}
+
+void TestDirectoryList::addDirectoriesHandedOver()
+{
+    // Folders from the command line or another start join the list as "Add Directory" adds them.
+    m_folder->write(kDirs, "/a/\r\n");
+    start();
+    m_window->directories().addDirectories({m_folder->mkdir("one"), m_folder->mkdir("two") + '/'});
+    const QStringList rows{"/a/", m_folder->filePath("one") + '/', m_folder->filePath("two") + '/'};
+    QCOMPARE(itemTexts(list()), rows);
+    QCOMPARE(m_folder->read(kDirs), (rows.join("\r\n") + "\r\n").toUtf8());
 }
 
 void TestDirectoryList::addDirectory_data()
