@@ -258,10 +258,7 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
     case CommandLineRequest::Action::Invalid:
         return badArguments(err, request.error);
     case CommandLineRequest::Action::ListThemes: {
-        // A user who has no Themes folder yet is shown the starter themes, which the first list
-        // made will copy.
-        const QStringList names = ThemeFile::themeNamesInFolder(
-            QFileInfo(folder.themesFolder()).isDir() ? folder.themesFolder() : folder.starterThemesFolder());
+        const QStringList names = ThemeFile::themeNamesInFolder(folder.themesFolder());
         // No themes because the user's folder could not be set up is a failure, not an empty list.
         if (names.isEmpty() && !folder.setUpError().isEmpty()) {
             printLine(err, folder.setUpError());

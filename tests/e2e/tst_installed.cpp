@@ -211,17 +211,20 @@ void TestInstalled::installedProgramRunsFromAReadOnlyTree()
                               QByteArray(process.readAllStandardOutput() + process.readAllStandardError()));
     };
 
-    // Help, the version, the lists and a bad argument write nothing anywhere; the themes listed
-    // are the starter themes a first run will copy.
-    const auto [listed, themes] = run({"--list-themes"});
-    QCOMPARE(listed, 0);
-    QVERIFY2(themes.contains("M3U Playlist\n"), themes.constData());
+    // Help, the version, the lists of tags, options and controls and a bad argument write
+    // nothing anywhere.
     for (const QStringList& args : QList<QStringList>{
              {"--help"}, {"-V"}, {"--list-tags"}, {"--list-options"}, {"--list-controls"}, {"--colour"}})
         QCOMPARE(run(args).first, args == QStringList{"--colour"} ? 2 : 0);
     QVERIFY(QDir(home.path()).isEmpty());
 
-    // The first list made gives the user the starter themes.
+    // The first start gives the user the starter themes.
+    const auto [listed, themes] = run({"--list-themes"});
+    QCOMPARE(listed, 0);
+    QVERIFY2(themes.contains("M3U Playlist\n"), themes.constData());
+    QCOMPARE(filesIn(home.path() + "/quorva/Themes"),
+             QDir(tree.filePath("share/quorva/Themes")).entryList(QDir::Files));
+
     const QString output = files.filePath("list.m3u");
     const auto [created, messages] =
         run({"--create-list", "--theme", "M3U Playlist", "--dir", files.path(), "--output", output});

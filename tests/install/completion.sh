@@ -34,7 +34,6 @@ expect "a quoted start" "Basic List" "$(complete_words --theme '"Ba')"
 expect "options" "$(printf -- '--theme')" "$(complete_words --th)"
 
 # A theme whose name is shell code is offered as a name and never run.
-mkdir -p "$XDG_CONFIG_HOME/quorva/Themes"
 printf '[Body]\r\nBody Main=x\r\n' >"$XDG_CONFIG_HOME/quorva/Themes/\$(touch pwned).txt"
 expect "a name holding shell code" '$(touch pwned)' "$(complete_words --theme '$')"
 if [[ -e pwned ]]; then
