@@ -5,6 +5,7 @@
 
 #include "controls/StoredValues.h"
 #include "controls/ThemeKeys.h"
+#include "listing/ListingFilter.h"
 #include "listing/ListingOptions.h"
 #include "settings/ThemeFile.h"
 #include "tags/Escaping.h"
@@ -78,6 +79,23 @@ constexpr ControlRow numberBox(const char* name, const char* designed, Storage a
 {
     ControlRow r = row(name, ControlKind::NumberBox, designed, at);
     r.width = field;
+    return r;
+}
+
+// A text box that the command line gives only texts that check() accepts.
+constexpr ControlRow checkedTextBox(const char* name, Storage at, QString CV::*field,
+                                    QString (*check)(const QString&))
+{
+    ControlRow r = textBox(name, ControlKind::TextBox, "", at, field);
+    r.checkText = check;
+    return r;
+}
+
+// A text box whose stored text may be longer than one profile read.
+constexpr ControlRow wholeTextBox(const char* name, Storage at, QString CV::*field)
+{
+    ControlRow r = textBox(name, ControlKind::TextBox, "", at, field);
+    r.wholeText = true;
     return r;
 }
 
@@ -174,6 +192,25 @@ constexpr ControlRow kRows[] = {
     textBox("txtListExtension", ControlKind::TextBox, "txt", withTheme("Options", "List Extension", "txt"),
             &CV::listExtension),
 
+    // Folder sections and what the walk leaves out, kept with the theme; empty, nothing changes.
+    textBox("txtFolderHeader", ControlKind::Template, "", withTheme("Header", "Before Each Folder", ""),
+            &CV::folderHeader),
+    textBox("txtFolderFooter", ControlKind::Template, "", withTheme("Footer", "After Each Folder", ""),
+            &CV::folderFooter),
+    checkBox("chkListEmptyFolders", "0", withTheme("Options", "List Empty Folders", "0"),
+             &CV::listEmptyFolders),
+    wholeTextBox("txtExclude", withTheme("Filters", "Exclude", ""), &CV::exclude),
+    wholeTextBox("txtInclude", withTheme("Filters", "Include", ""), &CV::include),
+    checkBox("chkSkipHidden", "0", withTheme("Filters", "Skip Hidden", "0"), &CV::skipHidden),
+    checkedTextBox("txtDepth", withTheme("Filters", "Depth", ""), &CV::depth, &ListingFilter::depthError),
+    checkedTextBox("txtSizeFrom", withTheme("Filters", "Size From", ""), &CV::sizeFrom,
+                   &ListingFilter::sizeError),
+    checkedTextBox("txtSizeTo", withTheme("Filters", "Size To", ""), &CV::sizeTo, &ListingFilter::sizeError),
+    checkedTextBox("txtModifiedFrom", withTheme("Filters", "Modified From", ""), &CV::modifiedFrom,
+                   &ListingFilter::dateError),
+    checkedTextBox("txtModifiedTo", withTheme("Filters", "Modified To", ""), &CV::modifiedTo,
+                   &ListingFilter::dateError),
+
     // The rest of the Formatting tab: the designed value on every start.
     checkBox("chkFormattingFilesizeWidths", "0", kNotStored, &CV::forceFilesizeWidths),
     numberBox("txtFormattingFilesizeWidths", "35", kNotStored, &CV::filesizeWidth),
@@ -188,6 +225,7 @@ constexpr ControlRow kRows[] = {
     textBox("txtFormattingFileNumber", ControlKind::TextBox, "000", kNotStored, &CV::fileNumberFormat),
     textBox("txtFormattingDate", ControlKind::TextBox, "dd/mm/yyyy", kNotStored, &CV::dateFormat),
     textBox("txtFormattingTime", ControlKind::TextBox, "HH:MM", kNotStored, &CV::timeFormat),
+    textBox("txtFormattingIndent", ControlKind::TextBox, "  ", kNotStored, &CV::indent),
 
     // Loaded by the controls' loaders and saved by their own code as they change: the list file
     // and the directory list (Main tab), the theme list and the pairs (ThemeController,

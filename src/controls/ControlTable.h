@@ -52,6 +52,11 @@ struct ControlRow {
     const QStringList& (*choices)() = nullptr;
     // False for a control that only the window shows and stores: no "--option" names it.
     bool option = true;
+    // TextBox: why a text given on the command line is no value of the control, or the empty
+    // text; nullptr where any text goes. A stored text is shown as it stands.
+    QString (*checkText)(const QString&) = nullptr;
+    // A stored text that may be longer than one profile read: read whole (templates always are).
+    bool wholeText = false;
 
     constexpr bool isStored() const
     {
@@ -60,6 +65,10 @@ struct ControlRow {
     }
     constexpr bool hasField() const { return check || text || width || rows || index; }
     constexpr bool isOption() const { return option && hasField(); }
+    constexpr bool readsWhole() const
+    {
+        return kind == ControlKind::Template || kind == ControlKind::StoredTemplate || wholeText;
+    }
 };
 
 // The rows, in the order in which shut-down writes the stored ones.

@@ -2,6 +2,8 @@
 
 #include "ControlValues.h"
 
+#include <QDateTime>
+
 #include "controls/ControlTable.h"
 #include "controls/SettingsKeys.h"
 #include "controls/ValueStore.h"
@@ -33,7 +35,7 @@ void loadRows(ControlStore store, const QString& file, ControlValues& values)
         const QString key = QString::fromLatin1(row.key);
         const QString missing = QString::fromLatin1(row.storedDefault);
         // A template is read whole: one longer than a profile read must never come back cut.
-        const bool whole = row.kind == ControlKind::Template || row.kind == ControlKind::StoredTemplate;
+        const bool whole = row.readsWhole();
         const QString stored = file.isEmpty() ? missing
                                : whole        ? INI::ReadIniWhole(section, key, missing, file)
                                               : INI::ReadIni(section, key, missing, file);
@@ -109,7 +111,10 @@ bool applyControlOptions(ControlValues& values, const QList<QPair<QString, QStri
             (values.*row->rows).clear();
         }
         QString reason;
-        if (!setFieldFromText(*row, values, value, &reason)) {
+        // A stored value is shown as it stands; one given here must be a value of the control.
+        if (row->checkText)
+            reason = row->checkText(value);
+        if (!reason.isEmpty() || !setFieldFromText(*row, values, value, &reason)) {
             *error = QStringLiteral("%1=%2: %3").arg(name, value, reason);
             return false;
         }

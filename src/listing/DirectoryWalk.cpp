@@ -6,6 +6,7 @@
 #include "files/TemporaryFiles.h"
 #include "listing/DirectoryListing.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -198,8 +199,23 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
 
     bool ok = true;
     int readError = 0;
-    // Names are kept while counting only where the count keeps the folder for the walk.
+    // Names are kept while counting only where the count keeps the folder for the walk, or where
+    // their sizes and dates decide, or the folder's totals are recorded.
     const bool keeping = mode == Mode::Count && m_keep && *m_budget > 0;
+    const ListingFilter* filter = m_options.leaveOut();
+    const bool facts = filter && filter->needsFacts();
+    FolderRecords* records =
+        mode == Mode::Count && m_keep && m_options.treeTotals ? &m_keep->records : nullptr;
+    const bool collect = mode == Mode::List || keeping || facts || records;
+    const qsizetype relativeLength = m_path.size() - m_rowFolderLength;
+    const int depth = filter && filter->depth() > 0 ? depthOfPath() : 0;
+    const bool deeper = !filter || filter->depth() == 0 || depth < filter->depth();
+    auto below = [&](QByteArrayView name) -> QByteArrayView {
+        m_below.truncate(0);
+        m_below.append(m_path.constData() + m_rowFolderLength, relativeLength);
+        m_below.append(name.data(), name.size());
+        return m_below;
+    };
     if (m_cache && !m_cache->folders.empty() && m_cache->folders.front().path == m_path) {
         std::swap(m_read, m_cache->folders.front().read);
         m_cache->folders.pop_front();
@@ -227,12 +243,15 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
                     break;
                 const QByteArrayView view(name);
                 const Kind kind = kindOf(folder, name, e->d_type);
-                if (kind == Kind::Subfolder && m_options.recurse)
-                    subfolders.add(view);
+                if (kind == Kind::Subfolder && m_options.recurse) {
+                    if (deeper && !(filter && filter->leavesOutFolder(view, below(view))))
+                        subfolders.add(view);
+                }
                 // A list being written beside the listed files is not one of them.
                 else if (kind == Kind::File && m_pattern.matches(view) &&
-                         !TemporaryFiles::isTemporaryName(view)) {
-                    if (mode == Mode::Count && !keeping)
+                         !TemporaryFiles::isTemporaryName(view) &&
+                         !(filter && filter->leavesOutFile(view, below(view)))) {
+                    if (!collect)
                         ++*counted;
                     else
                         files.add(view);
@@ -242,28 +261,31 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
                 break;
         }
     }
-    if (mode == Mode::Count) {
+    // Sizes and dates are needed now where they decide which files are listed, and where the
+    // count records a folder it does not keep; a kept folder is measured beside the count.
+    const bool measureNow =
+        mode == Mode::List || facts || (records && (!keeping || files.size() >= kThreadedMeasure));
+    if (ok && !m_stopped && measureNow && !m_read.measured) {
+        measure(folder, files);
+        m_read.measured = !m_stopped;
+    }
+    if (ok && !m_stopped && facts)
+        files.retain([&](qsizetype i) {
+            const FolderEntries::Item& item = files.item(i);
+            return !filter->leavesOutFacts(item.size, item.modified);
+        });
+    if (mode == Mode::Count && collect)
         *counted += files.size();
-    } else if (ok && !m_stopped && !m_read.measured) {
-        const qsizetype n = files.size();
-        std::atomic<bool> cancel = false;
-        if (n >= kThreadedMeasure) {
-            std::vector<std::thread> helpers;
-            const qsizetype slice = (n + kMeasureThreads - 1) / kMeasureThreads;
-            for (unsigned t = 1; t < kMeasureThreads; ++t)
-                helpers.emplace_back(measureRange, folder, std::ref(files), std::min(n, slice * t),
-                                     std::min(n, slice * (t + 1)), std::cref(cancel));
-            // This thread measures the first slice and is the one that asks stop().
-            for (qsizetype at = 0; at < slice && !m_stopped; at += kStopInterval) {
-                measureRange(folder, files, at, std::min(slice, at + kStopInterval), cancel);
-                if (shouldStop())
-                    cancel = true;
-            }
-            for (std::thread& helper : helpers)
-                helper.join();
-        } else {
-            measureRange(folder, files, 0, n, cancel);
-        }
+    qsizetype record = -1;
+    if (records && ok && !m_stopped) {
+        const int level = depthOfPath();
+        m_openRecords.resize(size_t(level));
+        FolderTotals own{files.size(), 0};
+        if (m_read.measured)
+            for (qsizetype i = 0; i < files.size(); ++i)
+                own.bytes += std::max<qint64>(files.item(i).size, 0);
+        record = records->add(relativeFolder(), level > 0 ? m_openRecords.back() : -1, own);
+        m_openRecords.push_back(record);
     }
     if (mode == Mode::List && ok && !m_stopped &&
         !files.sort(m_options.order, m_options.descending, [this] { return shouldStop(); }))
@@ -293,7 +315,8 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         m_levels.push_back(std::move(level));
     }
     if (keeping) {
-        WalkCache::Folder kept{m_path, {}};
+        WalkCache::Folder kept{m_path, {}, m_read.measured ? -1 : record};
+        kept.read.measured = m_read.measured;
         kept.read.files = std::move(files);
         if (m_options.recurse && !m_levels.empty() && m_levels.back().pathLength == m_path.size())
             kept.read.folders = m_levels.back().folders;
@@ -302,11 +325,56 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
             *m_budget -= cost;
             m_keep->folders.push_back(std::move(kept));
             WalkCache::Folder& folder = m_keep->folders.back();
-            if (m_pool && !folder.read.files.isEmpty() && folder.read.files.size() < kThreadedMeasure)
+            if (m_pool && !folder.read.measured && !folder.read.files.isEmpty() &&
+                folder.read.files.size() < kThreadedMeasure)
                 m_pool->submit(&folder);
+        } else if (records && record >= 0 && !m_read.measured) {
+            // Not kept after all: its bytes are read now, for its record.
+            const int again = openFolder(m_path, top);
+            if (again >= 0) {
+                measure(again, kept.read.files);
+                ::close(again);
+                for (qsizetype i = 0; i < kept.read.files.size(); ++i)
+                    records->addBytes(record, std::max<qint64>(kept.read.files.item(i).size, 0));
+            }
         }
     }
     return true;
+}
+
+void DirectoryWalk::measure(int folder, FolderEntries& files)
+{
+    const qsizetype n = files.size();
+    std::atomic<bool> cancel = false;
+    if (n >= kThreadedMeasure) {
+        std::vector<std::thread> helpers;
+        const qsizetype slice = (n + kMeasureThreads - 1) / kMeasureThreads;
+        for (unsigned t = 1; t < kMeasureThreads; ++t)
+            helpers.emplace_back(measureRange, folder, std::ref(files), std::min(n, slice * t),
+                                 std::min(n, slice * (t + 1)), std::cref(cancel));
+        // This thread measures the first slice and is the one that asks stop().
+        for (qsizetype at = 0; at < slice && !m_stopped; at += kStopInterval) {
+            measureRange(folder, files, at, std::min(slice, at + kStopInterval), cancel);
+            if (shouldStop())
+                cancel = true;
+        }
+        for (std::thread& helper : helpers)
+            helper.join();
+    } else {
+        measureRange(folder, files, 0, n, cancel);
+    }
+}
+
+int DirectoryWalk::depthOfPath() const
+{
+    return int(std::count(m_path.cbegin() + m_rowFolderLength, m_path.cend(), '/'));
+}
+
+std::optional<FolderTotals> DirectoryWalk::treeTotals() const
+{
+    if (!m_cache || m_record < 0)
+        return std::nullopt;
+    return m_cache->records.totals(m_record);
 }
 
 bool DirectoryWalk::toNextSubfolder()
@@ -331,13 +399,26 @@ bool DirectoryWalk::nextFolder()
 {
     if (!m_valid || m_stopped)
         return false;
+    const auto listed = [this](bool top) {
+        if (!enter(top, Mode::List, nullptr))
+            return false;
+        ++m_folderIndex;
+        if (m_cache && m_options.treeTotals) {
+            // The record at the walk's place, unless the tree changed since the count.
+            const qsizetype found = m_cache->records.find(m_folderIndex, relativeFolder());
+            if (found >= 0)
+                m_folderIndex = found;
+            m_record = found;
+        }
+        return m_options.emptyFolders || !m_read.files.isEmpty();
+    };
     if (!m_started) {
         m_started = true;
-        if (enter(true, Mode::List, nullptr) && !m_read.files.isEmpty())
+        if (listed(true))
             return true;
     }
     while (!m_stopped && toNextSubfolder()) {
-        if (enter(false, Mode::List, nullptr) && !m_read.files.isEmpty())
+        if (listed(false))
             return true;
     }
     m_read.files.clear();
@@ -357,6 +438,18 @@ qint64 DirectoryWalk::count(WalkCache* keep, qint64* budget)
     while (!m_stopped && toNextSubfolder())
         enter(false, Mode::Count, &counted);
     pool.finish(m_stopped);
+    if (m_keep && m_options.treeTotals && !m_stopped) {
+        // The bytes of the folders measured beside the count, then every tree's sums.
+        for (const WalkCache::Folder& folder : m_keep->folders) {
+            if (folder.record < 0)
+                continue;
+            const FolderEntries& files = folder.read.files;
+            for (qsizetype i = 0; i < files.size(); ++i)
+                m_keep->records.addBytes(folder.record, std::max<qint64>(files.item(i).size, 0));
+        }
+        m_keep->records.sumTrees();
+    }
+    m_openRecords.clear();
     m_pool = nullptr;
     m_keep = nullptr;
     m_budget = nullptr;

@@ -3,9 +3,11 @@
 // folder, its last component the files (NamePattern). Without recursion that folder alone is
 // listed. With it, the walk goes depth first: a folder's files, then each subfolder in name
 // order. Links to folders are neither listed nor followed, so a link loop ends; dot folders are
-// walked as dot files are listed. Only the folders on the current path are held.
+// walked as dot files are listed, unless the options' filter leaves them out; a folder it leaves
+// out is not entered. Only the folders on the current path are held.
 
 #include "listing/FolderEntries.h"
+#include "listing/FolderTotals.h"
 #include "listing/ListingOptions.h"
 #include "listing/NamePattern.h"
 
@@ -31,8 +33,11 @@ struct WalkCache {
     struct Folder {
         QByteArray path;
         FolderRead read;
+        qsizetype record = -1; // its totals' record, whose bytes wait for the measuring
     };
     std::deque<Folder> folders;
+    // With the options' treeTotals: every folder the count visited, kept or not.
+    FolderRecords records;
 };
 
 class DirectoryWalk {
@@ -51,8 +56,9 @@ public:
     // Hands over what an earlier count of the same row with the same options kept.
     void useCache(std::unique_ptr<WalkCache> cache) { m_cache = std::move(cache); }
 
-    // Moves to the next folder that has files to list, measured and in order. False at the end,
-    // or when stop() asked the walk to end (stopped() then says so).
+    // Moves to the next folder that has files to list (with the options' emptyFolders, to the
+    // next folder), measured and in order. False at the end, or when stop() asked the walk to end
+    // (stopped() then says so).
     bool nextFolder();
     const FolderEntries& files() const { return m_read.files; }
     // The folder of files(): the row's folder part, and below it the subfolders' names, each
@@ -60,6 +66,9 @@ public:
     const QByteArray& folderPath() const { return m_path; }
     // The part of folderPath() below the row's folder ("" at the top, then "sub/", "sub/deeper/").
     QByteArrayView relativeFolder() const { return QByteArrayView(m_path).sliced(m_rowFolderLength); }
+    // The totals of the current folder with all its subfolders, as the count that handed over its
+    // cache found them; no value without them.
+    std::optional<FolderTotals> treeTotals() const;
 
     // The number of files the whole walk gives, without measuring or ordering anything. When keep
     // is given, it receives the folders read while their size fits in *budget (bytes), which
@@ -78,6 +87,9 @@ private:
     // false when the walk has no folder left.
     bool toNextSubfolder();
     bool shouldStop();
+    // Measures the files of the open folder, a few threads to a large one.
+    void measure(int folder, FolderEntries& files);
+    int depthOfPath() const;
 
     ListingOptions m_options;
     StopCheck m_stop;
@@ -94,4 +106,8 @@ private:
     MeasurePool* m_pool = nullptr;
     qint64* m_budget = nullptr;
     std::vector<Level> m_levels;
+    QByteArray m_below;                   // a name's path below the row, for the filter
+    std::vector<qsizetype> m_openRecords; // the count's records of the folders on the path, by depth
+    qsizetype m_folderIndex = -1;         // the folders the walk has entered, less one
+    qsizetype m_record = -1;              // the current folder's record, when there is one
 };

@@ -45,6 +45,16 @@ public:
     Item& item(qsizetype i) { return m_items[size_t(i)]; }
     const Item& item(qsizetype i) const { return m_items[size_t(i)]; }
 
+    // Keeps the items for which keep(i) is true, in their order; the names' bytes stay.
+    template <typename Keep> void retain(Keep keep)
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (keep(qsizetype(i)))
+                m_items[kept++] = m_items[i];
+        m_items.truncate(kept);
+    }
+
     // Puts the items into the order. False when stop() asked to end first (the order is then
     // partly done).
     bool sort(SortOrder order, bool descending, const StopCheck& stop);

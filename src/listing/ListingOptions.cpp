@@ -18,3 +18,12 @@ std::optional<SortOrder> sortOrderFromName(QStringView name)
             return SortOrder(i);
     return std::nullopt;
 }
+
+bool ListingOptions::sameListing(const ListingOptions& other) const
+{
+    const ListingFilterTexts none;
+    const ListingFilterTexts& mine = filter ? filter->texts() : none;
+    const ListingFilterTexts& theirs = other.filter ? other.filter->texts() : none;
+    return recurse == other.recurse && order == other.order && descending == other.descending &&
+           emptyFolders == other.emptyFolders && treeTotals == other.treeTotals && mine == theirs;
+}

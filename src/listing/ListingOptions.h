@@ -2,8 +2,11 @@
 // How the run lists the rows of the directory list: whether it walks whole trees, and the order
 // of the files inside each folder. The designed values give the one-level listing in name order.
 
+#include "listing/ListingFilter.h"
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 enum class SortOrder {
@@ -20,7 +23,22 @@ const QStringList& sortOrderNames();
 std::optional<SortOrder> sortOrderFromName(QStringView name);
 
 struct ListingOptions {
+    ListingOptions() = default;
+    ListingOptions(bool walk, SortOrder inOrder, bool reversed = false)
+        : recurse(walk), order(inOrder), descending(reversed)
+    {}
+
     bool recurse = false; // walk every subfolder of a row, depth first
     SortOrder order = SortOrder::Name;
     bool descending = false;
+    // What the walk leaves out; none when null.
+    std::shared_ptr<const ListingFilter> filter;
+    // Folders that have no file to list are visited too (for their sections).
+    bool emptyFolders = false;
+    // The count keeps each folder's totals with those of its subfolders (FolderTotals.h).
+    bool treeTotals = false;
+
+    const ListingFilter* leaveOut() const { return filter && !filter->isEmpty() ? filter.get() : nullptr; }
+    // Lists the same files in the same order, folder by folder.
+    bool sameListing(const ListingOptions& other) const;
 };

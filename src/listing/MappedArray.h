@@ -52,6 +52,7 @@ public:
     T* end() { return m_data + m_size; }
 
     void clear() { m_size = 0; } // keeps the pages for the next use
+    void truncate(size_t size) { m_size = size < m_size ? size : m_size; }
     void push_back(const T& value)
     {
         if (m_size == m_capacity)

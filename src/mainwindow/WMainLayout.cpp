@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -153,7 +154,7 @@ public:
         for (const Placed& item : m_placed)
             needed = std::max(needed, neededScale(item.widget, item.design.size()));
 
-        // The tab strip keeps to the design's strip and holds all eight tabs in one row.
+        // The tab strip keeps to the design's strip and holds all its tabs in one row.
         const QSize strip = tabs->tabBar()->sizeHint();
         const int frameWidth = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
         needed = std::max(needed, ratio(strip.height() + frameWidth, kTabPageOrigin.y()));
@@ -272,7 +273,16 @@ void buildMainPage(Builder& b, QWidget* page, MainControls& c)
 
 void buildTemplatePages(Builder& b, QWidget* header, QWidget* body, QWidget* footer, MainControls& c)
 {
-    c.txtHeader = b.templateEditor(header, "txtHeader", {105, 435, 6810, 3090}, Anchors::Grow);
+    // Each template of the list stands above the one for each folder's section; they share the
+    // height the page gains.
+    const Anchor aboveSection{0, 0, 1, 0.7f};
+    const Anchor sectionLabel{0, 0.7f, 0, 0.7f};
+    const Anchor section{0, 0.7f, 1, 1};
+    c.txtHeader = b.templateEditor(header, "txtHeader", {105, 435, 6810, 2205}, aboveSection);
+    b.label(header, "labFolderHeader", "Before each folder", {105, 2700, 2400, 285}, Qt::AlignLeft,
+            sectionLabel);
+    b.templateEditor(header, "txtFolderHeader", {105, 2985, 6810, 540}, section)
+        ->setToolTip(QStringLiteral("Written before the first file of each folder (or each directory row)"));
     // The preview button stands beside the Body template, as "Save List" stands beside the list file.
     c.txtBody = b.templateEditor(body, "txtBody", {105, 435, 5805, 1080}, {0, 0, 1, 0.5});
     c.cmdPreview = b.button(body, "cmdPreview", "Preview",
@@ -289,7 +299,11 @@ void buildTemplatePages(Builder& b, QWidget* header, QWidget* body, QWidget* foo
     separator->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     c.lvwCodes = b.listBox(body, "lvwCodes", QAbstractItemView::SingleSelection, {105, 1890, 6810, 1620},
                            {0, 0.5, 1, 1});
-    c.txtFooter = b.templateEditor(footer, "txtFooter", {105, 435, 6810, 3090}, Anchors::Grow);
+    c.txtFooter = b.templateEditor(footer, "txtFooter", {105, 435, 6810, 2205}, aboveSection);
+    b.label(footer, "labFolderFooter", "After each folder", {105, 2700, 2400, 285}, Qt::AlignLeft,
+            sectionLabel);
+    b.templateEditor(footer, "txtFolderFooter", {105, 2985, 6810, 540}, section)
+        ->setToolTip(QStringLiteral("Written after the last file of each folder (or each directory row)"));
 }
 
 void buildFindReplacePage(Builder& b, QWidget* page, MainControls& c)
@@ -376,6 +390,49 @@ void buildFormattingPage(Builder& b, QWidget* page, MainControls& c)
         c.*formatLabels[row++] = b.label(c.Frame2, r.besideName, r.besideCaption,
                                          {1485, r.top + 30, kFrameWidth - 1485 - kFrameInnerMargin, 225});
     }
+    // What %indent repeats once per folder level.
+    QLineEdit* indent =
+        b.lineEdit(c.Frame2, "txtFormattingIndent", {240, 2040, 1185, kFormatRowHeight}, Qt::AlignHCenter);
+    indent->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    b.label(c.Frame2, "labFormattingIndent", "Indent",
+            {1485, 2070, kFrameWidth - 1485 - kFrameInnerMargin, 225});
+}
+
+// What a walk leaves out, and whether folders without files have their sections.
+void buildFiltersPage(Builder& b, QWidget* page)
+{
+    const auto textRow = [&](int top, const char* labelName, const char* caption, const char* editName,
+                             const char* tooltip) {
+        b.label(page, labelName, caption, {105, top, 1545, 285});
+        b.lineEdit(page, editName, {1680, top, 5235, 285}, Qt::AlignLeft, Anchors::Wide)
+            ->setToolTip(QString::fromUtf8(tooltip));
+    };
+    textRow(
+        495, "labExclude", "Exclude", "txtExclude",
+        "Names of files and folders to leave out, separated by \";\" (.git; @eaDir; Thumbs.db); a pattern "
+        "with \"/\" is matched against the path below the row");
+    textRow(885, "labInclude", "Include", "txtInclude",
+            "Only files whose names match one of these patterns, separated by \";\" (*.mp3; *.flac)");
+    b.checkBox(page, "chkSkipHidden", "Skip hidden files and folders", "Leave out names beginning with \".\"",
+               {105, 1245, 3600, 345});
+    const auto rangeRow = [&](int top, const char* labelName, const char* caption, const char* fromName,
+                              const char* toLabel, const char* toName, const char* tooltip) {
+        b.label(page, labelName, caption, {105, top, 1545, 285});
+        b.lineEdit(page, fromName, {1680, top, 1500, 285})->setToolTip(QString::fromUtf8(tooltip));
+        b.label(page, toLabel, "to", {3240, top, 360, 285}, Qt::AlignHCenter);
+        b.lineEdit(page, toName, {3660, top, 1500, 285})->setToolTip(QString::fromUtf8(tooltip));
+    };
+    rangeRow(1680, "labSizeFrom", "File size from", "txtSizeFrom", "labSizeTo", "txtSizeTo",
+             "Bytes, or with K, M or G (500K, 1.5M); empty for no limit");
+    rangeRow(2070, "labModifiedFrom", "Modified from", "txtModifiedFrom", "labModifiedTo", "txtModifiedTo",
+             "A date (2024-03-05), or a number of days back; empty for no limit");
+    b.label(page, "labDepth", "Depth", {105, 2460, 1545, 285});
+    b.lineEdit(page, "txtDepth", {1680, 2460, 1500, 285})
+        ->setToolTip(QStringLiteral("How many levels below each row a walk goes; 0 or empty for all"));
+    b.label(page, "labDepthNote", "levels below a row (0 for all)", {3240, 2460, 3000, 285});
+    b.checkBox(page, "chkListEmptyFolders", "List folders without files",
+               "Write the sections before and after each folder also for folders without listed files",
+               {105, 2850, 3600, 345});
 }
 
 void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
@@ -461,6 +518,14 @@ void nameForAccessibility(QWidget* window, MainControls& c)
         {qobject_cast<QLabel*>(byName("labEscapeValues")), byName("cboEscapeValues")},
         {qobject_cast<QLabel*>(byName("labLineEnds")), byName("cboLineEnds")},
         {qobject_cast<QLabel*>(byName("labListExtension")), byName("txtListExtension")},
+        {qobject_cast<QLabel*>(byName("labFolderHeader")), byName("txtFolderHeader")},
+        {qobject_cast<QLabel*>(byName("labFolderFooter")), byName("txtFolderFooter")},
+        {qobject_cast<QLabel*>(byName("labFormattingIndent")), byName("txtFormattingIndent")},
+        {qobject_cast<QLabel*>(byName("labExclude")), byName("txtExclude")},
+        {qobject_cast<QLabel*>(byName("labInclude")), byName("txtInclude")},
+        {qobject_cast<QLabel*>(byName("labSizeFrom")), byName("txtSizeFrom")},
+        {qobject_cast<QLabel*>(byName("labModifiedFrom")), byName("txtModifiedFrom")},
+        {qobject_cast<QLabel*>(byName("labDepth")), byName("txtDepth")},
         {c.labTheme, c.cboTheme},
         {c.labSortOrder, c.cboSortOrder},
         {c.Label2, c.txtFind},
@@ -478,6 +543,13 @@ void nameForAccessibility(QWidget* window, MainControls& c)
         control->setAccessibleName(label->text());
     }
     c.Label3->setBuddy(c.txtReplace);
+    for (const auto& [toName, editName, name] : {std::tuple{"labSizeTo", "txtSizeTo", "File size to"},
+                                                 {"labModifiedTo", "txtModifiedTo", "Modified to"}}) {
+        if (auto* to = qobject_cast<QLabel*>(byName(toName)))
+            to->setBuddy(byName(editName));
+        if (QWidget* edit = byName(editName))
+            edit->setAccessibleName(QString::fromUtf8(name));
+    }
     const std::pair<QWidget*, const char*> unlabelled[] = {
         {c.tabTab, "Pages"},
         {c.txtOutputFile, "List file"},
@@ -516,7 +588,8 @@ void orderTabStops(QWidget* window, MainControls& c)
         c.txtOutputFile, c.cmdSaveList, c.lvwDirectories, c.cmdSelectDir, c.cmdRemoveSelectedDirectories,
         c.cmdRemoveAllDirectories, c.cboSortOrder, c.chkSortDescending, c.chkRecurseDirectories,
         // Header, Body, Footer
-        c.txtHeader, c.txtBody, c.cmdPreview, byName("txtSeparator"), c.lvwCodes, c.txtFooter,
+        c.txtHeader, byName("txtFolderHeader"), c.txtBody, c.cmdPreview, byName("txtSeparator"), c.lvwCodes,
+        c.txtFooter, byName("txtFolderFooter"),
         // Find & Replace
         c.txtFind, c.txtReplace, c.cmdAddFindAndReplace, c.cmdRemoveSelected, c.cmdRemoveAll, c.lvwFind,
         c.lvwReplace,
@@ -525,11 +598,15 @@ void orderTabStops(QWidget* window, MainControls& c)
         c.chkFormattingFilesizeWidths, c.txtFormattingFilesizeTotalWidths, c.chkFormattingFilesizeTotalWidths,
         c.txtFormattingDirectoryWidth, c.chkForceDirectoryWidths, c.txtFormattingThemeWidth,
         c.chkForceThemeWidths, c.txtFormattingFilesize, c.txtFormattingFilesizeTotal,
-        c.txtFormattingFileNumber, c.txtFormattingDate, c.txtFormattingTime,
+        c.txtFormattingFileNumber, c.txtFormattingDate, c.txtFormattingTime, byName("txtFormattingIndent"),
         // Options: the left column, the middle one, the file names' frame
         c.chkInsertHeader, c.chkInsertFooter, c.chkViewList, c.chkImagePreview, c.chkProgressStatus,
         byName("cboEscapeValues"), byName("cboLineEnds"), byName("txtListExtension"),
         c.chkStripFileExtensions, c.chkConvertUnderscoresToSpaces, c.chkConvert20ToSpace, c.cboConvertCase,
+        // Filters
+        byName("txtExclude"), byName("txtInclude"), byName("chkSkipHidden"), byName("txtSizeFrom"),
+        byName("txtSizeTo"), byName("txtModifiedFrom"), byName("txtModifiedTo"), byName("txtDepth"),
+        byName("chkListEmptyFolders"),
         // Help
         c.txtHelp,
         // Below the tabs
@@ -565,6 +642,8 @@ QSize buildMainWindow(QWidget* window, MainControls& c)
     buildFormattingPage(b, addPage(c.tabTab, b, "pageFormatting", "Formatting"), c);
     buildOptionsPage(b, addPage(c.tabTab, b, "pageOptions", "Options"), c);
     buildHelpPage(b, addPage(c.tabTab, b, "pageHelp", "Help"), c);
+    // After Help, so that a stored tab position names the page it always named.
+    buildFiltersPage(b, addPage(c.tabTab, b, "pageFilters", "Filters"));
     c.tabTab->setCurrentIndex(0);
 
     c.labTheme =

@@ -19,10 +19,18 @@ struct RunValues : ExpansionOptions {
     CheckState recurseDirectories; // the listing: walk whole trees, the order inside each folder
     SortOrder sortOrder = SortOrder::Name;
     CheckState sortDescending;
+    CheckState listEmptyFolders; // sections for folders without listed files too
+    // What the walk leaves out (ListingFilter.h), as typed.
+    QString exclude;
+    QString include;
+    CheckState skipHidden;
+    QString depth;
+    QString sizeFrom;
+    QString sizeTo;
+    QString modifiedFrom;
+    QString modifiedTo;
 };
 
-// How the run lists the rows, from the listing controls' fields.
-inline ListingOptions listingOptionsOf(const RunValues& values)
-{
-    return {values.recurseDirectories.on(), values.sortOrder, values.sortDescending.on()};
-}
+// How the run lists the rows, from the listing controls' fields and what the templates ask of the
+// walk (empty folders for their sections, tree totals from the count).
+ListingOptions listingOptionsOf(const RunValues& values);

@@ -60,4 +60,9 @@ struct ExpansionOptions {
     QString separator;
     // "Line ends": what ends every line the list is written with.
     LineEnd lineEnds = LineEnd::CrLf;
+    // The sections around each folder's files, line ends as CR LF; both empty writes none.
+    QString folderHeader;
+    QString folderFooter;
+    // Written once per level of a folder below its row (%indent).
+    QString indent;
 };

@@ -361,6 +361,10 @@ void TestCommandLine::badArgumentsWriteNothing_data()
                                      << "unknown control";
     QTest::newRow("bad check value") << QStringList{"--create-list", "--option", "chkInsertHeader=yes"}
                                      << "0, 1 or 2";
+    QTest::newRow("bad size limit") << QStringList{"--create-list", "--option", "txtSizeFrom=lots"}
+                                    << "K, M or G";
+    QTest::newRow("bad date limit") << QStringList{"--create-list", "--option", "txtModifiedTo=2024-13-01"}
+                                    << "yyyy-mm-dd";
     QTest::newRow("no such theme") << QStringList{"--create-list", "--theme", "Missing"} << "no theme";
     QTest::newRow("missing value") << QStringList{"--create-list", "--theme"} << "needs a value";
     QTest::newRow("nothing to do") << QStringList{"--quiet"} << "nothing to do";

@@ -167,9 +167,9 @@ void TestKeyboardAccess::tabGoesThroughEachPageInOrder_data()
                                          "chkSortDescending",
                                          "chkRecurseDirectories"} +
                                  below;
-    QTest::newRow("Header") << 1 << QStringList{"txtHeader"} + below;
+    QTest::newRow("Header") << 1 << QStringList{"txtHeader", "txtFolderHeader"} + below;
     QTest::newRow("Body") << 2 << QStringList{"txtBody", "cmdPreview", "txtSeparator", "lvwCodes"} + below;
-    QTest::newRow("Footer") << 3 << QStringList{"txtFooter"} + below;
+    QTest::newRow("Footer") << 3 << QStringList{"txtFooter", "txtFolderFooter"} + below;
     QTest::newRow("Find & Replace")
         << 4
         << QStringList{"txtFind", "txtReplace", "cmdAddFindAndReplace", "cmdRemoveSelected", "cmdRemoveAll",
@@ -190,7 +190,8 @@ void TestKeyboardAccess::tabGoesThroughEachPageInOrder_data()
                                                "txtFormattingFilesizeTotal",
                                                "txtFormattingFileNumber",
                                                "txtFormattingDate",
-                                               "txtFormattingTime"} +
+                                               "txtFormattingTime",
+                                               "txtFormattingIndent"} +
                                        below;
     QTest::newRow("Options") << 6
                              << QStringList{"chkInsertHeader",
@@ -207,6 +208,11 @@ void TestKeyboardAccess::tabGoesThroughEachPageInOrder_data()
                                             "cboConvertCase"} +
                                     below;
     QTest::newRow("Help") << 7 << QStringList{"txtHelp"} + below;
+    QTest::newRow("Filters") << 8
+                             << QStringList{"txtExclude",    "txtInclude", "chkSkipHidden",
+                                            "txtSizeFrom",   "txtSizeTo",  "txtModifiedFrom",
+                                            "txtModifiedTo", "txtDepth",   "chkListEmptyFolders"} +
+                                    below;
 }
 
 void TestKeyboardAccess::tabGoesThroughEachPageInOrder()

@@ -415,7 +415,7 @@ void TestMainWindowLayout::textBoxes()
         QCOMPARE(bool(edit->alignment() & Qt::AlignHCenter), formatting);
         centred += formatting ? 1 : 0;
     }
-    QCOMPARE(centred, 10);
+    QCOMPARE(centred, 11);
 
     QVERIFY(m_c.cmdDoList->font().bold());
     QVERIFY(!m_c.cmdThemeNew->font().bold());
@@ -425,9 +425,9 @@ void TestMainWindowLayout::textBoxes()
 void TestMainWindowLayout::tabCaptions()
 {
     const QStringList captions = {"Main",       "Header",  "Body", "Footer", "Find && Replace",
-                                  "Formatting", "Options", "Help"};
-    const QStringList shown = {"Main",           "Header",     "Body",    "Footer",
-                               "Find & Replace", "Formatting", "Options", "Help"};
+                                  "Formatting", "Options", "Help", "Filters"};
+    const QStringList shown = {"Main",       "Header",  "Body", "Footer", "Find & Replace",
+                               "Formatting", "Options", "Help", "Filters"};
     QTabBar* bar = m_c.tabTab->tabBar();
     QAccessibleInterface* barInterface = QAccessible::queryAccessibleInterface(bar);
     QVERIFY(barInterface);
@@ -529,8 +529,11 @@ void TestMainWindowLayout::growthGoesToListsAndEditors_data()
     QTest::newRow("the folders take the room") << "lvwDirectories" << still << QSizeF(1, 1);
     QTest::newRow("the folder buttons stay below") << "cmdSelectDir" << QPointF(0, 1) << QSizeF(0, 0);
     QTest::newRow("the walking row stays below") << "chkRecurseDirectories" << QPointF(0, 1) << QSizeF(0, 0);
-    QTest::newRow("the Header editor") << "txtHeader" << still << QSizeF(1, 1);
-    QTest::newRow("the Footer editor") << "txtFooter" << still << QSizeF(1, 1);
+    QTest::newRow("the Header editor") << "txtHeader" << still << QSizeF(1, 0.7);
+    QTest::newRow("before each folder") << "txtFolderHeader" << QPointF(0, 0.7) << QSizeF(1, 0.3);
+    QTest::newRow("the Footer editor") << "txtFooter" << still << QSizeF(1, 0.7);
+    QTest::newRow("after each folder") << "txtFolderFooter" << QPointF(0, 0.7) << QSizeF(1, 0.3);
+    QTest::newRow("the exclusions take the width") << "txtExclude" << still << QSizeF(1, 0);
     QTest::newRow("the Body shares the height") << "txtBody" << still << QSizeF(1, 0.5);
     QTest::newRow("the tag list shares the height") << "lvwCodes" << QPointF(0, 0.5) << QSizeF(1, 0.5);
     QTest::newRow("the preview button") << "cmdPreview" << QPointF(1, 0) << QSizeF(0, 0);

@@ -472,7 +472,7 @@ void TestStartup::badSettingsValues_data()
     QTest::newRow("tab with letters after it")
         << plain << QByteArray("3abc") << 0 << Qt::Unchecked << Qt::Checked << Qt::Unchecked;
     QTest::newRow("tab past the last")
-        << plain << QByteArray("8") << 0 << Qt::Unchecked << Qt::Checked << Qt::Unchecked;
+        << plain << QByteArray("9") << 0 << Qt::Unchecked << Qt::Checked << Qt::Unchecked;
     QTest::newRow("tab below the first")
         << plain << QByteArray("-1") << 0 << Qt::Unchecked << Qt::Checked << Qt::Unchecked;
     QTest::newRow("last tab") << plain << QByteArray(" 7 ") << 7 << Qt::Unchecked << Qt::Checked
