@@ -15,7 +15,7 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-format
           # the page themes opened in a browser (puppeteer-core from npm drives it)
           chromium nodejs
           # audio tags and photo facts
-          libtag1-dev)
+          libtag1-dev libexiv2-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -30,6 +30,8 @@ MediaFacts readMediaFacts(const QByteArray& nativePath, QStringView extension, M
     MediaFacts facts;
     if (needs.audio && isAudioKind(extension))
         facts.audio = readAudioFacts(nativePath);
+    if (needs.photo && isPhotoKind(extension))
+        facts.photo = readPhotoFacts(nativePath);
     return facts;
 }
 

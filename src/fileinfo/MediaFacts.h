@@ -1,8 +1,9 @@
 #pragma once
-// The media facts of one file (audio tags and properties), read only for what the templates use,
+// The media facts of one file (audio tags and properties, photo facts), read only for what the templates use,
 // and their reading ahead of the list on a few threads.
 
 #include "fileinfo/AudioFacts.h"
+#include "fileinfo/PhotoFacts.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,12 +15,14 @@
 // Which kinds of facts are asked for.
 struct MediaNeeds {
     bool audio = false;
+    bool photo = false;
 
-    bool any() const { return audio; }
+    bool any() const { return audio || photo; }
 };
 
 struct MediaFacts {
     std::optional<AudioFacts> audio; // no value: not asked for, not an audio file, or unreadable
+    std::optional<PhotoFacts> photo; // likewise
 };
 
 // The facts of the file at nativePath whose name ends in extension: each kind is read only when

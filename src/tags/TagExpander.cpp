@@ -281,8 +281,9 @@ void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, con
 }
 
 const QString kAudioTagsStart = QStringLiteral("%audio_");
+const QString kPhotoTagsStart = QStringLiteral("%exif_");
 
-// The audio tags, after every other tag. A tag that begins with another is replaced before it.
+// The audio and photo tags, after every other tag. A tag that begins with another is replaced before it.
 // Values that are missing or unreadable are empty and count no failure, as a missing ID3v1 tag.
 void expandMediaFacts(WorkingText& work, const ExpansionFile* file, bool forFile, const QString& path,
                       QStringView extension, const MediaTotals& totals)
@@ -291,7 +292,7 @@ void expandMediaFacts(WorkingText& work, const ExpansionFile* file, bool forFile
         work.replace(u"%audio_lengthTotal", playingTimeText((totals.audioMilliseconds + 500) / 1000));
     if (!forFile)
         return;
-    const MediaNeeds needs{work.contains(kAudioTagsStart)};
+    const MediaNeeds needs{work.contains(kAudioTagsStart), work.contains(kPhotoTagsStart)};
     if (!needs.any())
         return;
     MediaFacts readNow;
@@ -325,13 +326,29 @@ void expandMediaFacts(WorkingText& work, const ExpansionFile* file, bool forFile
         for (const auto& [tag, value] : values)
             work.replace(tag, value);
     }
+    if (needs.photo) {
+        const PhotoFacts photo = facts->photo.value_or(PhotoFacts());
+        const std::pair<const char16_t*, const QString*> values[] = {
+            {u"%exif_date", &photo.date},
+            {u"%exif_camera", &photo.camera},
+            {u"%exif_lens", &photo.lens},
+            {u"%exif_iso", &photo.iso},
+            {u"%exif_exposure", &photo.exposure},
+            {u"%exif_fnumber", &photo.fNumber},
+            {u"%exif_focallength", &photo.focalLength},
+            {u"%exif_orientation", &photo.orientation},
+            {u"%exif_gps", &photo.gps},
+        };
+        for (const auto& [tag, value] : values)
+            work.replace(tag, *value);
+    }
 }
 
 } // namespace
 
 MediaNeeds mediaNeedsOf(QStringView templateText)
 {
-    return MediaNeeds{templateText.contains(kAudioTagsStart)};
+    return MediaNeeds{templateText.contains(kAudioTagsStart), templateText.contains(kPhotoTagsStart)};
 }
 
 // What one call of ProcessString works on, handed from step to step.

@@ -66,6 +66,17 @@ constexpr TagTableEntry kTags[] = {
     {"%audio_channels", "The number of channels."},
     {"%audio_format", "The audio format: MP3, FLAC, Opus, AAC, ..."},
     {"%audio_lengthTotal", "Total playing time of the files processed so far."},
+    {nullptr, nullptr},
+    {nullptr, "-- PHOTO INFORMATION (EXIF) --"},
+    {"%exif_date", "When the photo was taken, as 2024-03-05T14:07:09."},
+    {"%exif_camera", "The camera's make and model."},
+    {"%exif_lens", "The lens."},
+    {"%exif_iso", "The ISO speed."},
+    {"%exif_exposure", "The exposure time, as 1/250."},
+    {"%exif_fnumber", "The aperture, as f/2.8."},
+    {"%exif_focallength", "The focal length, as 35 mm."},
+    {"%exif_orientation", "The orientation, 1 to 8 (6: turn right to be upright)."},
+    {"%exif_gps", "Latitude and longitude, as 48.85837,2.29448."},
 };
 
 } // namespace

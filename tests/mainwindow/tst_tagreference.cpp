@@ -157,6 +157,17 @@ void TestTagReference::rows_data()
         " %audio_channels\tThe number of channels.",
         " %audio_format\tThe audio format: MP3, FLAC, Opus, AAC, ...",
         " %audio_lengthTotal\tTotal playing time of the files processed so far.",
+        "",
+        "-- PHOTO INFORMATION (EXIF) --",
+        " %exif_date\tWhen the photo was taken, as 2024-03-05T14:07:09.",
+        " %exif_camera\tThe camera's make and model.",
+        " %exif_lens\tThe lens.",
+        " %exif_iso\tThe ISO speed.",
+        " %exif_exposure\tThe exposure time, as 1/250.",
+        " %exif_fnumber\tThe aperture, as f/2.8.",
+        " %exif_focallength\tThe focal length, as 35 mm.",
+        " %exif_orientation\tThe orientation, 1 to 8 (6: turn right to be upright).",
+        " %exif_gps\tLatitude and longitude, as 48.85837,2.29448.",
     };
     int index = 0;
     for (const char* row : rows) {
@@ -169,7 +180,7 @@ void TestTagReference::rows()
 {
     QFETCH(int, index);
     QFETCH(QString, row);
-    QCOMPARE(c().lvwCodes->count(), 58);
+    QCOMPARE(c().lvwCodes->count(), 69);
     QCOMPARE(c().lvwCodes->item(index)->text(), row);
 }
 

@@ -109,6 +109,11 @@ void TestMediaTags::everyAudioTag_data()
     QTest::newRow("damaged audio: empty values")
         << "[%audio_artist][%audio_seconds]"
         << m_folder.write("damaged.flac", flac.left(4) + QByteArray(300, '\x7f')) << "[][]";
+    QTest::newRow("photo facts") << "%exif_date|%exif_camera|%exif_orientation|%exif_gps"
+                                 << fixture("gps.jpg")
+                                 << "2022-07-14T10:00:00|Apple iPhone 12||48.85837,2.29448";
+    QTest::newRow("photo facts of a file without them: empty")
+        << "[%exif_date][%exif_camera]" << fixture("silence.mp3") << "[][]";
     QTest::newRow("no file: the file's tags stay, the total is replaced")
         << "%audio_title %audio_lengthTotal" << QString() << "%audio_title 0:00";
 }
