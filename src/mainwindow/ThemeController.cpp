@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -80,6 +81,24 @@ void ThemeController::setThemeFile(const QString& path)
     m_themeIni = path;
 }
 
+void ThemeController::giveListFileTheExtension(const QString& extension)
+{
+    // The name is changed only while it is still the default or ends in the extension of a
+    // theme: a name the user chose keeps its own.
+    const QString name = m_c.txtOutputFile->text();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (extension.isEmpty() || dot <= name.lastIndexOf(QLatin1Char('/')) + 1)
+        return;
+    bool themes = name == defaultListFile();
+    for (int i = 0; i < m_c.cboTheme->count() && !themes; ++i) {
+        ControlValues theme;
+        loadThemeValues(m_folder.themeFile(m_c.cboTheme->itemText(i)), theme, ThemeParts::KeptWithTheme);
+        themes = name.mid(dot + 1) == theme.listExtension;
+    }
+    if (themes)
+        m_c.txtOutputFile->setText(name.left(dot + 1) + extension);
+}
+
 void ThemeController::cboThemeClick()
 {
     MainControls& c = m_c;
@@ -95,6 +114,7 @@ void ThemeController::cboThemeClick()
     ControlValues values;
     loadThemeValues(file, values, ThemeParts::KeptWithTheme);
     m_binding.show(values, ControlStore::WithTheme);
+    giveListFileTheExtension(values.listExtension);
     {
         const QSignalBlocker find(c.lvwFind);
         const QSignalBlocker replace(c.lvwReplace);

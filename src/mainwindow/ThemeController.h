@@ -42,6 +42,8 @@ public:
 
 private:
     void cboThemeClick();
+    // The list file's name with the extension of the theme just chosen, where it had a theme's.
+    void giveListFileTheExtension(const QString& extension);
     void cmdThemeNewClick();
     // Load Theme: a theme file from anywhere is copied into the Themes folder and selected.
     void cmdThemeLoadClick();

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void editsSavedAtOnce();
     void savesWithNoThemeCurrent();
     void failedSaveShownOnce();
+    void listFileTakesTheThemesExtension();
     void createTheme();
     void titleLikeMarkupShownAsItIs();
     void refusedTitles_data();
@@ -441,6 +443,19 @@ void TestThemes::titleLikeMarkupShownAsItIs()
     QTRY_VERIFY(shownToolTip());
     QCOMPARE(shownText(shownToolTip()).trimmed(), status);
     QToolTip::hideText();
+}
+
+void TestThemes::listFileTakesTheThemesExtension()
+{
+    INI::WriteIni("Options", "List Extension", "json", m_folder->filePath("Themes/Readme.txt"));
+    c().txtOutputFile->setText("/lists/files.txt");
+    select("Readme");
+    QCOMPARE(c().txtOutputFile->text(), QString("/lists/files.json"));
+    select("Plain"); // a theme without the key names "txt"
+    QCOMPARE(c().txtOutputFile->text(), QString("/lists/files.txt"));
+    c().txtOutputFile->setText("/lists/mine.list");
+    select("Readme");
+    QCOMPARE(c().txtOutputFile->text(), QString("/lists/mine.list"));
 }
 
 void TestThemes::createTheme()
