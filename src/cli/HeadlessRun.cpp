@@ -13,6 +13,7 @@
 #include "run/StatusText.h"
 #include "settings/ThemeFile.h"
 #include "tags/TagTable.h"
+#include "text/TerminalText.h"
 #include "version/Version.h"
 
 #include <QElapsedTimer>
@@ -65,10 +66,11 @@ private:
     struct sigaction m_old[std::size(kSignals)] = {};
 };
 
-// Every message to standard error begins with the program's name.
+// Every message to standard error begins with the program's name. Messages carry names from
+// outside: their control characters are shown escaped.
 void printLine(std::FILE* err, const QString& text)
 {
-    std::fprintf(err, "quorva: %s\n", text.toLocal8Bit().constData());
+    std::fprintf(err, "quorva: %s\n", escapeControlCharacters(text).toLocal8Bit().constData());
 }
 
 class HeadlessHost final : public RunHost {
@@ -264,10 +266,13 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
             printLine(err, folder.setUpError());
             return kExitFailure;
         }
-        // One name a line: a name holding a line break could not be told apart.
+        // One name a line: a name holding a line break could not be told apart. A terminal is
+        // shown control characters as escapes; a script reading a pipe gets the names as they are.
+        const bool toTerminal = isatty(STDOUT_FILENO) == 1;
         for (const QString& name : names) {
             if (!name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r')))
-                std::printf("%s\n", name.toLocal8Bit().constData());
+                std::printf("%s\n",
+                            (toTerminal ? escapeControlCharacters(name) : name).toLocal8Bit().constData());
         }
         return kExitListWritten;
     }

@@ -18,6 +18,7 @@ class TestFirstStart : public QObject {
 private Q_SLOTS:
     void leftoversRemovedUnlessHeld();
     void fullDiskOnFirstStart();
+    void controlCharactersOfNamesEscaped();
 };
 
 void TestFirstStart::leftoversRemovedUnlessHeld()
@@ -87,6 +88,23 @@ void TestFirstStart::fullDiskOnFirstStart()
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(QDir(disk.path() + "/quorva").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Themes"});
+}
+
+void TestFirstStart::controlCharactersOfNamesEscaped()
+{
+    // A folder's name that would retitle the terminal is printed with its controls escaped.
+    TestFolder program;
+    program.write("Themes/Plain.txt", "[Header]\r\nHeader=a\r\n");
+    const QString binary = program.filePath("quorva");
+    QVERIFY(QFile::copy(QUORVA_BINARY, binary));
+    QFile::setPermissions(binary, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+    QProcess process;
+    process.start(binary, {"--create-list", "--theme", "Plain", "--dir",
+                           program.filePath("x\x1B]2;PWNED\x07/"), "--output", program.filePath("list.txt")});
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(!err.contains('\x1B') && !err.contains('\x07'), err.constData());
+    QVERIFY2(err.contains("x\\033]2;PWNED\\a/"), err.constData());
 }
 
 QTEST_MAIN(TestFirstStart)
