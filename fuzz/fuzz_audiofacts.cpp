@@ -5,8 +5,8 @@
 
 namespace {
 // The first byte picks the kind, so one corpus reaches every format's reader.
-const char* const kKinds[] = {"mp3", "flac", "ogg", "opus", "spx", "m4a", "wma", "wav",
-                              "aiff", "ape", "wv", "mpc", "tta", "mod", "s3m", "it", "xm"};
+const char* const kKinds[] = {"mp3", "flac", "ogg", "opus", "spx", "m4a", "wma", "wav", "aiff",
+                              "ape", "wv",   "mpc", "tta",  "mod", "s3m", "it",  "xm"};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The forms the tags promise: a date in ISO 8601, a position as two decimals.
     FUZZ_CHECK(facts->date.isEmpty() || (facts->date.size() >= 19 && facts->date[10] == u'T'));
     FUZZ_CHECK(facts->gps.isEmpty() || facts->gps.count(u',') == 1);
-    FUZZ_CHECK(facts->orientation.isEmpty() || (facts->orientation.toInt() >= 1 && facts->orientation.toInt() <= 8));
+    FUZZ_CHECK(facts->orientation.isEmpty() ||
+               (facts->orientation.toInt() >= 1 && facts->orientation.toInt() <= 8));
     return 0;
 }

@@ -122,7 +122,8 @@ std::optional<double> coordinate(const Exiv2::ExifData& exif, const char* key, c
 
 QString gpsText(const Exiv2::ExifData& exif)
 {
-    const auto latitude = coordinate(exif, "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef", u'S', 90);
+    const auto latitude =
+        coordinate(exif, "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef", u'S', 90);
     const auto longitude =
         coordinate(exif, "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef", u'W', 180);
     if (!latitude || !longitude)
@@ -180,13 +181,13 @@ std::optional<PhotoFacts> readFrom(Exiv2::BasicIo::AutoPtr io)
 bool isPhotoKind(QStringView extension)
 {
     static const QList<QString> kinds = {
-        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("jfif"),
-        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("png"), QStringLiteral("webp"),
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"),  QStringLiteral("jfif"),
+        QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("png"),  QStringLiteral("webp"),
         QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"), QStringLiteral("jp2"),
-        QStringLiteral("psd"), QStringLiteral("dng"), QStringLiteral("cr2"), QStringLiteral("cr3"),
-        QStringLiteral("crw"), QStringLiteral("nef"), QStringLiteral("nrw"), QStringLiteral("arw"),
-        QStringLiteral("sr2"), QStringLiteral("srf"), QStringLiteral("orf"), QStringLiteral("rw2"),
-        QStringLiteral("raf"), QStringLiteral("pef"), QStringLiteral("srw"), QStringLiteral("mrw")};
+        QStringLiteral("psd"),  QStringLiteral("dng"),  QStringLiteral("cr2"),  QStringLiteral("cr3"),
+        QStringLiteral("crw"),  QStringLiteral("nef"),  QStringLiteral("nrw"),  QStringLiteral("arw"),
+        QStringLiteral("sr2"),  QStringLiteral("srf"),  QStringLiteral("orf"),  QStringLiteral("rw2"),
+        QStringLiteral("raf"),  QStringLiteral("pef"),  QStringLiteral("srw"),  QStringLiteral("mrw")};
     if (extension.isEmpty() || extension.size() > 4)
         return false;
     for (const QString& kind : kinds)

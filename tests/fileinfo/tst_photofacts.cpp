@@ -32,16 +32,27 @@ void TestPhotoFacts::facts_data()
     QTest::addColumn<QStringList>("expected");
 
     // date, camera, lens, iso, exposure, f-number, focal length, orientation, position
-    QTest::newRow("JPEG, every fact, with the offset of its time")
-        << "photo.jpg"
-        << QStringList{"2024-03-05T14:07:09+01:00", "Canon EOS 5D Mark IV", "EF24-70mm f/2.8L II USM", "400",
-                       "1/250", "f/2.8", "35 mm", "1", ""};
+    QTest::newRow("JPEG, every fact, with the offset of its time") << "photo.jpg"
+                                                                   << QStringList{"2024-03-05T14:07:09+01:00",
+                                                                                  "Canon EOS 5D Mark IV",
+                                                                                  "EF24-70mm f/2.8L II USM",
+                                                                                  "400",
+                                                                                  "1/250",
+                                                                                  "f/2.8",
+                                                                                  "35 mm",
+                                                                                  "1",
+                                                                                  ""};
     QTest::newRow("turned, long exposure, the make in the model's first word")
-        << "rotated.jpg" << QStringList{"2023-12-31T23:59:58", "NIKON D750", "", "", "2.5", "f/8", "4.2 mm", "6", ""};
-    QTest::newRow("with a position")
-        << "gps.jpg" << QStringList{"2022-07-14T10:00:00", "Apple iPhone 12", "", "", "", "", "", "", "48.85837,2.29448"};
-    QTest::newRow("PNG") << "photo.png" << QStringList{"2021-01-02T03:04:05", "Google Pixel 7", "", "", "", "", "", "", ""};
-    QTest::newRow("TIFF") << "photo.tif" << QStringList{"2020-05-06T07:08:09", "FUJIFILM X-T4", "", "", "", "", "", "1", ""};
+        << "rotated.jpg"
+        << QStringList{"2023-12-31T23:59:58", "NIKON D750", "", "", "2.5", "f/8", "4.2 mm", "6", ""};
+    QTest::newRow("with a position") << "gps.jpg"
+                                     << QStringList{
+                                            "2022-07-14T10:00:00", "Apple iPhone 12", "", "", "", "", "", "",
+                                            "48.85837,2.29448"};
+    QTest::newRow("PNG") << "photo.png"
+                         << QStringList{"2021-01-02T03:04:05", "Google Pixel 7", "", "", "", "", "", "", ""};
+    QTest::newRow("TIFF") << "photo.tif"
+                          << QStringList{"2020-05-06T07:08:09", "FUJIFILM X-T4", "", "", "", "", "", "1", ""};
 }
 
 void TestPhotoFacts::facts()
@@ -89,7 +100,8 @@ void TestPhotoFacts::cutAnywhere()
 
 void TestPhotoFacts::isPhotoKindByExtension()
 {
-    for (const char* kind : {"jpg", "JPEG", "jpe", "tif", "tiff", "png", "webp", "heic", "dng", "cr2", "nef", "arw"})
+    for (const char* kind :
+         {"jpg", "JPEG", "jpe", "tif", "tiff", "png", "webp", "heic", "dng", "cr2", "nef", "arw"})
         QVERIFY2(isPhotoKind(QString(kind)), kind);
     for (const char* kind : {"", "mp3", "txt", "gif", "jpgx"})
         QVERIFY2(!isPhotoKind(QString(kind)), kind);

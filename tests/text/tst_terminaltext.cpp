@@ -17,7 +17,8 @@ void TestTerminalText::escaped_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain name unchanged") << u"Plain \u00FCml\u00E4ut \\ %x"_s << u"Plain \u00FCml\u00E4ut \\ %x"_s;
+    QTest::newRow("plain name unchanged")
+        << u"Plain \u00FCml\u00E4ut \\ %x"_s << u"Plain \u00FCml\u00E4ut \\ %x"_s;
     QTest::newRow("terminal title") << u"x\x1B]2;PWNED\x07"_s << u"x\\033]2;PWNED\\a"_s;
     QTest::newRow("line ends and tab") << u"a\nb\rc\td"_s << u"a\\nb\\rc\\td"_s;
     QTest::newRow("DEL and C1 CSI") << u"a\x7F\u009B"_s << u"a\\177\\233"_s;
