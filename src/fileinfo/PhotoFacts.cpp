@@ -11,6 +11,11 @@
 #include <cmath>
 #include <mutex>
 
+// Exiv2 0.27 hands files and images over as its AutoPtr, which is std::auto_ptr; the deprecation
+// is the library's, and this file cannot use anything else with this version.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 namespace {
 
 void prepareExiv2()
@@ -214,3 +219,5 @@ std::optional<PhotoFacts> photoFactsFromBytes(QByteArrayView bytes)
     return readFrom(Exiv2::BasicIo::AutoPtr(
         new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte*>(bytes.data()), long(bytes.size()))));
 }
+
+#pragma GCC diagnostic pop
