@@ -7,27 +7,7 @@
 # Usage: bench/bench_catalog.sh [build-dir] [fixtures-dir]
 # QUORVA_BENCH_TINY=1 makes the tree a thousandth of its size and runs one round.
 set -euo pipefail
-build="${1:-build}"
-program="$build/quorva/quorva"
-fixtures="${2:-}"
-tiny="${QUORVA_BENCH_TINY:-0}"
 rounds=3
-scale=1
-if ((tiny)); then
-    rounds=1
-    scale=1000
-fi
-own_fixtures=0
-if [[ -z "$fixtures" ]]; then
-    fixtures="$(mktemp -d)"
-    own_fixtures=1
-fi
-work="$(mktemp -d)"
-cleanup() {
-    rm -rf "$work"
-    if ((own_fixtures)); then rm -rf "$fixtures"; fi
-}
-trap cleanup EXIT
 # shellcheck source=bench/fixtures.sh
 source "$(dirname "$0")/fixtures.sh"
 
@@ -38,11 +18,6 @@ if [[ ! -e "$tree.sized" ]]; then
 fi
 files="$(find "$tree" -type f | wc -l)"
 
-measure() {
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
-    cat "$work/time"
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rows_by_find() { find "$tree" -type f -printf '["%P","%s","%TY-%Tm-%TdT%TH:%TM:%.2TS%Tz"],\n' >"$work/find.txt"; }
 
 find "$tree" -type f >/dev/null # warm the directory cache

@@ -12,40 +12,11 @@
 # an existing fixtures-dir is reused. QUORVA_BENCH_TINY=1 makes every fixture a thousandth of its
 # size and runs one round: a smoke run that shows the script still works.
 set -euo pipefail
-build="${1:-build}"
-program="$build/quorva/quorva"
-floor="$build/bench/bench_floor_listing"
-fixtures="${2:-}"
-tiny="${QUORVA_BENCH_TINY:-0}"
 rounds=5
-scale=1
-if ((tiny)); then
-    rounds=1
-    scale=1000
-fi
-own_fixtures=0
-if [[ -z "$fixtures" ]]; then
-    fixtures="$(mktemp -d)"
-    own_fixtures=1
-fi
-work="$(mktemp -d)"
-cleanup() {
-    rm -rf "$work"
-    if ((own_fixtures)); then rm -rf "$fixtures"; fi
-}
-trap cleanup EXIT
-fd_program="$(command -v fdfind || command -v fd || true)"
-
 # shellcheck source=bench/fixtures.sh
 source "$(dirname "$0")/fixtures.sh"
-
-# Prints "seconds peak-KiB" of one command, its output thrown away.
-measure() {
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
-    cat "$work/time"
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+floor="$build/bench/bench_floor_listing"
+fd_program="$(command -v fdfind || command -v fd || true)"
 
 # compare TITLE RECURSE DIR FIND-ARGUMENTS...
 # Rounds alternate between the tools, so whatever else the machine does falls on all of them.

@@ -1,5 +1,38 @@
-# The folders that the benchmarks list, made in $fixtures, each a thousandth of its size when
-# $scale is 1000. Sourced by the bench scripts; a fixture already complete is kept.
+# What the bench scripts share, sourced with their arguments ([build-dir] [fixtures-dir]) after
+# they set $rounds: the program, a fixtures folder (a new one in /tmp, removed afterwards, unless
+# one is given; a fixture already complete there is kept), a work folder, and the tiny mode
+# (QUORVA_BENCH_TINY=1: every fixture a thousandth of its size, one round). Then the folders that
+# the benchmarks list, made in $fixtures.
+
+build="${1:-build}"
+program="$build/quorva/quorva"
+fixtures="${2:-}"
+tiny="${QUORVA_BENCH_TINY:-0}"
+scale=1
+if ((tiny)); then
+    rounds=1
+    scale=1000
+fi
+own_fixtures=0
+if [[ -z "$fixtures" ]]; then
+    fixtures="$(mktemp -d)"
+    own_fixtures=1
+fi
+work="$(mktemp -d)"
+cleanup() {
+    rm -rf "$work"
+    if ((own_fixtures)); then rm -rf "$fixtures"; fi
+}
+trap cleanup EXIT
+
+# Prints "seconds peak-KiB" of one command, its output thrown away.
+measure() {
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
+    cat "$work/time"
+}
+
+# The median of the numbers on standard input, one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # make_folder NAME FILES: one folder of empty files.
 make_folder() {

@@ -43,19 +43,23 @@ ThemeController::ThemeController(MainControls& c, const ControlBinding& binding,
     }
 }
 
-void ThemeController::LoadThemes()
+QStringList ThemeController::fillThemeList()
 {
     MainControls& c = m_c;
     QStringList names = ThemeFile::themeNamesInFolder(m_folder.themesFolder());
     if (names.isEmpty())
         names.append(ThemeFile::kDefaultThemeName);
-    {
-        // Filling the list is not a choice of theme: only the selection below loads one.
-        const QSignalBlocker blocker(c.cboTheme);
-        c.cboTheme->clear();
-        c.cboTheme->addItems(names);
-        c.cboTheme->setCurrentIndex(-1);
-    }
+    // Filling the list is not a choice of theme: only a selection afterwards loads one.
+    const QSignalBlocker blocker(c.cboTheme);
+    c.cboTheme->clear();
+    c.cboTheme->addItems(names);
+    c.cboTheme->setCurrentIndex(-1);
+    return names;
+}
+
+void ThemeController::LoadThemes()
+{
+    const QStringList names = fillThemeList();
     const QScopedValueRollback startUp(m_choosing, false);
     selectTheme(rememberedThemeIndex(names, m_folder.iniFile()));
 }
@@ -134,16 +138,7 @@ void ThemeController::cboThemeClick()
 
 void ThemeController::showThemeList(const QString& name)
 {
-    MainControls& c = m_c;
-    QStringList names = ThemeFile::themeNamesInFolder(m_folder.themesFolder());
-    if (names.isEmpty())
-        names.append(ThemeFile::kDefaultThemeName);
-    {
-        const QSignalBlocker blocker(c.cboTheme);
-        c.cboTheme->clear();
-        c.cboTheme->addItems(names);
-        c.cboTheme->setCurrentIndex(-1);
-    }
+    const QStringList names = fillThemeList();
     selectTheme(std::max(0, int(names.indexOf(name))));
 }
 

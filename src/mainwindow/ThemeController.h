@@ -51,6 +51,8 @@ private:
     void cmdThemeSaveClick();
     // The theme list read again from the Themes folder, with name selected (and loaded).
     void showThemeList(const QString& name);
+    // Fills the theme list with the themes folder's names, nothing selected; returns the names.
+    QStringList fillThemeList();
     void selectTheme(int index);
     void setThemeFile(const QString& path);
     void autoSave(const QString& section, const QString& key, const QString& value);
