@@ -122,9 +122,11 @@ public:
         values.reserve(m_values.size() + 1);
         size_t next = 0; // the first old value not yet carried over
         qsizetype from = 0;
+        // An empty value is a place, kept in order too: one standing just before an occurrence
+        // is carried over before the new value goes in, so the ranges stay sorted.
         auto copyUpTo = [&](qsizetype end) {
             const qsizetype shift = result.size() - from;
-            for (; next < m_values.size() && m_values[next].begin < end; ++next)
+            for (; next < m_values.size() && m_values[next].begin <= end; ++next)
                 values.push_back({m_values[next].begin + shift, m_values[next].end + shift});
             result.append(QStringView(m_text).mid(from, end - from));
         };

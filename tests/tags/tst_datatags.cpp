@@ -91,6 +91,8 @@ private Q_SLOTS:
     void hostileNamesReadBack_data();
     void hostileNamesReadBack();
     void escapingComesAfterTransformsAndWidths();
+    void emptyValuesKeepInsertedValuesUnsearched_data();
+    void emptyValuesKeepInsertedValuesUnsearched();
     void jsonInHtmlHidesMarkup_data();
     void relativeUrlFromTheNameBytes_data();
     void relativeUrlFromTheNameBytes();
@@ -384,6 +386,50 @@ void TestDataTags::escapingComesAfterTransformsAndWidths()
     options = designed();
     options.escapeValues = Escaping::Json;
     QCOMPARE(expand("%filename", &file, options).text, QString("a%filebytes&.txt"));
+}
+
+void TestDataTags::emptyValuesKeepInsertedValuesUnsearched_data()
+{
+    QTest::addColumn<QString>("tmpl");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    // With an escaping no inserted value is searched again, also where an empty value went in
+    // before it, after it or on both sides; the place of an empty value joins no two halves of
+    // the template into a tag.
+    QTest::newRow("empty before") << "%img_width%relativepath"
+                                  << "x%fullpath.txt"
+                                  << "x%fullpath.txt";
+    QTest::newRow("empty ID3v1 field before") << "%mp3_artist%relativepath"
+                                              << "y%mp3_genre."
+                                              << "y%mp3_genre.";
+    QTest::newRow("two empty before") << "%img_height%img_width%filename"
+                                      << "z%relativepath.txt"
+                                      << "z%relativepath.txt";
+    QTest::newRow("empty after") << "%relativepath%img_width|"
+                                 << "w%filebytes.txt"
+                                 << "w%filebytes.txt|";
+    QTest::newRow("empty on both sides") << "%mp3_title%filename%img_width%relativepath"
+                                         << "v%fullpath"
+                                         << "v%fullpathv%fullpath";
+    QTest::newRow("empty at the end") << "[%filename]%mp3_comment"
+                                      << "u%fullpath.txt"
+                                      << "[u%fullpath.txt]";
+    QTest::newRow("empty between halves") << "%full%img_widthpath %filename"
+                                          << "t%filebytes.txt"
+                                          << "%fullpath t%filebytes.txt";
+}
+
+void TestDataTags::emptyValuesKeepInsertedValuesUnsearched()
+{
+    QFETCH(QString, tmpl);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    const ExpansionFile file = listedFile(name);
+    for (const Escaping escaping : {Escaping::Csv, Escaping::Json}) {
+        ExpansionOptions options = designed();
+        options.escapeValues = escaping;
+        QCOMPARE(expand(tmpl, &file, options).text, expected);
+    }
 }
 
 void TestDataTags::jsonInHtmlHidesMarkup_data()
