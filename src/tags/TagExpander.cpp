@@ -4,6 +4,7 @@
 
 #include "listing/DirectoryListing.h"
 #include "tags/Escaping.h"
+#include "tags/PlaylistEntry.h"
 #include "tags/TextShaping.h"
 
 #include <QLocale>
@@ -288,7 +289,7 @@ const QString kPhotoTagsStart = QStringLiteral("%exif_");
 // The audio and photo tags, after every other tag. A tag that begins with another is replaced before it.
 // Values that are missing or unreadable are empty and count no failure, as a missing ID3v1 tag.
 void expandMediaFacts(WorkingText& work, const ExpansionFile* file, bool forFile, const QString& path,
-                      QStringView extension, const MediaTotals& totals)
+                      QStringView extension, QStringView shownName, const MediaTotals& totals)
 {
     if (work.contains(u"%audio_lengthTotal"))
         work.replace(u"%audio_lengthTotal", playingTimeText((totals.audioMilliseconds + 500) / 1000));
@@ -324,6 +325,8 @@ void expandMediaFacts(WorkingText& work, const ExpansionFile* file, bool forFile
             {u"%audio_samplerate", count(audio.sampleRate)},
             {u"%audio_channels", count(audio.channels)},
             {u"%audio_format", audio.format},
+            {u"%audio_extinf",
+             work.contains(u"%audio_extinf") ? extinfText(facts->audio, shownName, extension) : QString()},
         };
         for (const auto& [tag, value] : values)
             work.replace(tag, value);
@@ -398,7 +401,7 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
                         errors);
     expandMediaFacts(e.work, file, e.forFile,
                      e.forFile ? entryFolder(currentDirectory) + (file ? file->name : e.name) : QString(),
-                     e.extension, mediaTotals);
+                     e.extension, e.name, mediaTotals);
     return e.work.take();
 }
 

@@ -66,6 +66,7 @@ constexpr TagTableEntry kTags[] = {
     {"%audio_channels", "The number of channels."},
     {"%audio_format", "The audio format: MP3, FLAC, Opus, AAC, ..."},
     {"%audio_lengthTotal", "Total playing time of the files processed so far."},
+    {"%audio_extinf", "Length and title for M3U: 187,Artist - Title."},
     {nullptr, nullptr},
     {nullptr, "-- PHOTO INFORMATION (EXIF) --"},
     {"%exif_date", "When the photo was taken, as 2024-03-05T14:07:09."},

@@ -373,26 +373,41 @@ void TestStarterThemes::htmlCatalog()
 
 void TestStarterThemes::m3uPlaylist()
 {
+    // Real audio beside the other files: tagged MP3 and FLAC, an MP3 without tags.
+    const QString fixtures = QStringLiteral(QUORVA_MEDIA_FIXTURES "/");
+    QFile::remove(m_music + "song.mp3");
+    QVERIFY(QFile::copy(fixtures + "silence.mp3", m_music + "song.mp3"));
+    QVERIFY(QFile::copy(fixtures + "silence.flac", m_music + "tagged.flac"));
+    QVERIFY(QFile::copy(fixtures + "untagged.mp3", m_music + "untagged.mp3"));
     const QStringList lines = runTheme("M3U Playlist");
     QCOMPARE(lines.value(0), QString("#EXTM3U"));
+    // Read as a player reads it: "#EXTINF:" length "," title, then the entry's path.
     QStringList entries;
     QStringList paths;
     for (int i = 1; i < lines.size(); ++i) {
         if (lines[i].startsWith("#EXTINF:")) {
-            entries << lines[i];
+            const QString info = lines[i].mid(8);
+            const qsizetype comma = info.indexOf(u',');
+            QVERIFY2(comma > 0 && QRegularExpression("^(-1|\\d+)$").match(info.left(comma)).hasMatch(),
+                     qPrintable(lines[i]));
+            entries << info;
             QVERIFY(i + 1 < lines.size());
             paths << lines[++i];
         } else {
             QVERIFY2(lines[i].startsWith('#'), qPrintable(lines[i])); // comments only
         }
     }
-    QCOMPARE(entries.size(), 4);
-    for (int i = 0; i < 4; ++i) {
-        QCOMPARE(paths[i], m_music + kFiles[i].name);
-        QVERIFY(QFileInfo(paths[i]).isFile());
-        QVERIFY(QRegularExpression("^#EXTINF:-1,").match(entries[i]).hasMatch());
-    }
-    QCOMPARE(entries[3], QString("#EXTINF:-1,Artist & Co - Title, With Comma"));
+    const QString tagged = QString::fromUtf8("1,Quiet Band - Stille – Ruhe");
+    const QStringList expected{"-1,Hello, World & <You>",
+                               "-1,Notes",
+                               "-1,Rock & Roll, \"Live\" <2001>",
+                               tagged,
+                               tagged,
+                               "1,untagged"};
+    QCOMPARE(entries, expected);
+    QCOMPARE(paths.size(), expected.size());
+    for (const QString& path : paths)
+        QVERIFY2(QFileInfo(path).isFile() && path.startsWith(m_music), qPrintable(path));
 }
 
 void TestStarterThemes::markdownList()

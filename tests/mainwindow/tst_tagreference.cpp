@@ -157,6 +157,7 @@ void TestTagReference::rows_data()
         " %audio_channels\tThe number of channels.",
         " %audio_format\tThe audio format: MP3, FLAC, Opus, AAC, ...",
         " %audio_lengthTotal\tTotal playing time of the files processed so far.",
+        " %audio_extinf\tLength and title for M3U: 187,Artist - Title.",
         "",
         "-- PHOTO INFORMATION (EXIF) --",
         " %exif_date\tWhen the photo was taken, as 2024-03-05T14:07:09.",
@@ -180,7 +181,7 @@ void TestTagReference::rows()
 {
     QFETCH(int, index);
     QFETCH(QString, row);
-    QCOMPARE(c().lvwCodes->count(), 69);
+    QCOMPARE(c().lvwCodes->count(), 70);
     QCOMPARE(c().lvwCodes->item(index)->text(), row);
 }
 

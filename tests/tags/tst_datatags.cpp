@@ -112,7 +112,7 @@ void TestDataTags::noTagBeginsWithAnother()
     // Tags are replaced one after another, so a tag that begins with another must be replaced
     // before it: otherwise the shorter tag would eat its start and leave the rest behind.
     const QStringList& tags = tagNames();
-    QCOMPARE(tags.size(), 59);
+    QCOMPARE(tags.size(), 60);
     MediaFacts facts;
     facts.audio = AudioFacts();
     facts.audio->album = "Album";

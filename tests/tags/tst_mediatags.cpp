@@ -114,6 +114,28 @@ void TestMediaTags::everyAudioTag_data()
                                  << "2022-07-14T10:00:00|Apple iPhone 12||48.85837,2.29448";
     QTest::newRow("photo facts of a file without them: empty")
         << "[%exif_date][%exif_camera]" << fixture("silence.mp3") << "[][]";
+    // The playlist entry: players read "-1" as an unknown length and show the title given, so a
+    // file without tags is named by its name rather than by an empty " - ".
+    QTest::newRow("playlist entry") << "%audio_extinf" << mp3
+                                    << QString::fromUtf8("1,Quiet Band - Stille – Ruhe");
+    QTest::newRow("playlist entry without tags: the name")
+        << "%audio_extinf" << m_folder.write("Untitled take.mp3", mp3WithTag(QByteArray()))
+        << "1,Untitled take";
+    QTest::newRow("playlist entry with a title alone")
+        << "%audio_extinf"
+        << m_folder.write("t.mp3", mp3WithTag(frame("TIT2", QByteArray("\0Only Title", 11))))
+        << "1,Only Title";
+    QTest::newRow("playlist entry of no audio: unknown length")
+        << "%audio_extinf" << fixture("make-fixtures.sh") << "-1,make-fixtures";
+    QTest::newRow("playlist entry of damaged audio")
+        << "%audio_extinf" << m_folder.write("Broken.FLAC", flac.left(4) + QByteArray(300, '\x7f'))
+        << "-1,Broken";
+    // A line break in a tag would end the entry and make the rest a line of its own, read as a path.
+    QTest::newRow("playlist entry stays one line")
+        << "%audio_extinf"
+        << m_folder.write("n.mp3", mp3WithTag(frame("TIT2", QByteArray("\0Line\nhttp://x/y.mp3", 21)) +
+                                              frame("TPE1", QByteArray("\0A\r\nB\x85", 7))))
+        << "1,A  B - Line http://x/y.mp3";
     QTest::newRow("no file: the file's tags stay, the total is replaced")
         << "%audio_title %audio_lengthTotal" << QString() << "%audio_title 0:00";
 }
