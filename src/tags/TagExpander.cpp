@@ -113,12 +113,45 @@ public:
                 rescan();
             return;
         }
+        const QString escaped = escapeValue(value, m_escaping);
+        insertValues(tag, [&](qsizetype) { return escaped; });
+    }
+    // A value that cannot be worked out: without an escaping its tag stays as typed, as lists
+    // have always shown it; with one, each occurrence gets the value that its format reads as
+    // none (nothing; JSON's null outside a string), so the list still parses.
+    void replaceMissing(QStringView tag)
+    {
+        if (m_escaping == Escaping::None || !mayHold(tag))
+            return;
+        const bool json = m_escaping == Escaping::Json || m_escaping == Escaping::JsonInHtml;
+        qsizetype scanned = 0;
+        bool inString = false;
+        insertValues(tag, [&](qsizetype at) {
+            if (!json)
+                return QString();
+            // The template is read as JSON from its start: escaped values keep every quote escaped.
+            for (; scanned < at; ++scanned) {
+                const QChar c = m_text[scanned];
+                if (inString && c == u'\\')
+                    ++scanned;
+                else if (c == u'"')
+                    inString = !inString;
+            }
+            return inString ? QString() : QStringLiteral("null");
+        });
+    }
+    QString take() { return std::move(m_text); }
+
+private:
+    // Puts valueAt(position) in place of every occurrence of tag that touches no inserted value,
+    // and notes the new values' places.
+    template <typename ValueAt> void insertValues(QStringView tag, ValueAt valueAt)
+    {
         qsizetype at = find(tag, 0);
         if (at < 0)
             return;
-        const QString escaped = escapeValue(value, m_escaping);
         QString result;
-        result.reserve(m_text.size() + escaped.size());
+        result.reserve(m_text.size() + 16);
         std::vector<Range> values;
         values.reserve(m_values.size() + 1);
         size_t next = 0; // the first old value not yet carried over
@@ -132,6 +165,7 @@ public:
             result.append(QStringView(m_text).mid(from, end - from));
         };
         while (at >= 0) {
+            const QString escaped = valueAt(at);
             copyUpTo(at);
             values.push_back({result.size(), result.size() + escaped.size()});
             result.append(escaped);
@@ -143,9 +177,7 @@ public:
         m_values = std::move(values);
         rescan();
     }
-    QString take() { return std::move(m_text); }
 
-private:
     struct Range {
         qsizetype begin;
         qsizetype end;
@@ -250,10 +282,12 @@ void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, con
     if (work.contains(u"%fullpath"))
         work.replace(u"%fullpath", file ? QString::fromUtf8(file->nativePath) : QString());
     if (work.contains(u"%filebytes")) {
-        if (file && file->length)
+        if (file && file->length) {
             work.replace(u"%filebytes", QString::number(*file->length));
-        else
+        } else {
             ++errors;
+            work.replaceMissing(u"%filebytes");
+        }
     }
     // The local time is worked out only for a template that shows it.
     const bool dated =
@@ -261,23 +295,29 @@ void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, con
     const std::optional<LocalTime> local =
         dated && file && file->modified ? localTimeOf(*file->modified) : std::nullopt;
     if (work.contains(u"%filemodified")) {
-        if (local)
+        if (local) {
             work.replace(u"%filemodified", isoLocalTime(*local));
-        else
+        } else {
             ++errors;
+            work.replaceMissing(u"%filemodified");
+        }
     }
     if (work.contains(u"%filedate")) {
-        if (local)
+        if (local) {
             work.replace(u"%filedate", dateFormat.get(options.dateFormat).dateTime(local->date, QTime(0, 0)));
-        else
+        } else {
             ++errors;
+            work.replaceMissing(u"%filedate");
+        }
     }
     if (work.contains(u"%filetime")) {
-        if (local)
+        if (local) {
             work.replace(u"%filetime",
                          timeFormat.get(options.timeFormat).dateTime(QDate(1899, 12, 30), local->time));
-        else
+        } else {
             ++errors;
+            work.replaceMissing(u"%filetime");
+        }
     }
     work.replace(u"%mp3_track", mp3 ? info.sMP3Track : QString());
     work.replace(u"%mp3_genre", mp3 ? info.sMP3Genre : QString());
@@ -490,11 +530,12 @@ void TagExpander::expandFileSizes(Expansion& e)
     // Each size counts its own failure, whether its tag is used or not.
     for (int k = 0; k < 4; ++k) {
         const SizeTag& size = sizeTags[k];
+        const QStringView tag(size.tag);
         if (!measured || (options.forceFilesizeWidths && !sizeWidth)) {
             ++e.errors;
+            e.work.replaceMissing(tag);
             continue;
         }
-        const QStringView tag(size.tag);
         if (!e.work.contains(tag))
             continue;
         const double value = double(length) / size.divisor;

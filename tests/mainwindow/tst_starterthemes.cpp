@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void markdownList();
     void jsonList();
     void htmlCatalog();
+    void unmeasuredFilesStillParse_data();
+    void unmeasuredFilesStillParse();
 
 private:
     // Loads the theme, takes its options as start-up does, runs it over the folder and returns
@@ -369,6 +372,62 @@ void TestStarterThemes::htmlCatalog()
             page.mid(metaBegin, page.indexOf("</script>", metaBegin) - metaBegin).toUtf8())
             .object();
     QCOMPARE(header.value("root").toString(), m_music);
+}
+
+void TestStarterThemes::unmeasuredFilesStillParse_data()
+{
+    QTest::addColumn<QString>("theme");
+    for (const char* theme : {"CSV Spreadsheet", "HTML Catalog", "HTML Table", "JSON"})
+        QTest::newRow(theme) << theme;
+}
+
+void TestStarterThemes::unmeasuredFilesStillParse()
+{
+    // A file the run cannot measure (a broken link) has no size and no date: the list still reads
+    // back whole in its format, and the status still counts the failures.
+    QFETCH(QString, theme);
+    QVERIFY(QFile::link(m_music + "gone/nowhere", m_music + "Broken link.txt"));
+    runTheme(theme);
+    const QByteArray bytes = m_folder->read("list.out");
+    QVERIFY2(!bytes.contains("%file"), bytes.constData());
+    QVERIFY2(!c().labStatus->text().contains(" 0 error"), qPrintable(c().labStatus->text()));
+    if (theme == "CSV Spreadsheet") {
+        const std::optional<QList<QStringList>> records = readCsv(QString::fromUtf8(bytes));
+        QVERIFY(records);
+        QCOMPARE(records->size(), 1 + kFiles.size() + 1);
+        QCOMPARE(records->at(1).value(1), QString("Broken link.txt"));
+        QCOMPARE(records->at(1).value(2), QString());
+    } else if (theme == "JSON") {
+        QJsonParseError error;
+        const QJsonArray array = QJsonDocument::fromJson(bytes, &error).array();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QCOMPARE(array.size(), kFiles.size() + 1);
+        const QJsonObject broken = array.first().toObject();
+        QCOMPARE(broken.value("name").toString(), QString("Broken link.txt"));
+        QVERIFY(broken.value("size").isNull());
+        QCOMPARE(broken.value("modified").toString(), QString());
+        QCOMPARE(array.last().toObject().value("size").toInteger(), 228);
+    } else if (theme == "HTML Catalog") {
+        const QString page = QString::fromUtf8(bytes);
+        const QString open = "<script id=\"rows\" type=\"application/json\">";
+        const qsizetype begin = page.indexOf(open) + open.size();
+        QJsonParseError error;
+        const QJsonArray rows =
+            QJsonDocument::fromJson(page.mid(begin, page.indexOf("</script>", begin) - begin).toUtf8(),
+                                    &error)
+                .array();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QCOMPARE(rows.size(), kFiles.size() + 1);
+        QCOMPARE(rows.first().toArray().at(1).toString(), QString());
+    } else {
+        QXmlStreamReader xml(QString::fromUtf8(bytes));
+        int rows = 0;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"tr")
+                ++rows;
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(rows, 1 + kFiles.size() + 1);
+    }
 }
 
 void TestStarterThemes::m3uPlaylist()

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void hostileNamesReadBack();
     void escapingComesAfterTransformsAndWidths();
     void emptyValuesKeepInsertedValuesUnsearched_data();
+    void unmeasuredValuesStillParse_data();
+    void unmeasuredValuesStillParse();
     void emptyValuesKeepInsertedValuesUnsearched();
     void jsonInHtmlHidesMarkup_data();
     void relativeUrlFromTheNameBytes_data();
@@ -429,6 +431,48 @@ void TestDataTags::emptyValuesKeepInsertedValuesUnsearched()
         ExpansionOptions options = designed();
         options.escapeValues = escaping;
         QCOMPARE(expand(tmpl, &file, options).text, expected);
+    }
+}
+
+void TestDataTags::unmeasuredValuesStillParse_data()
+{
+    QTest::addColumn<int>("escaping");
+    QTest::addColumn<QString>("tmpl");
+    QTest::addColumn<QString>("expected");
+    // A file that cannot be measured: without an escaping the tags stay as typed; with one, each
+    // gets what its format reads as no value, and the failures are counted all the same.
+    const QString json =
+        "{\"n\": \"%filename\", \"s\": %filebytes, \"m\": \"%filemodified\", \"k\": %filesizeKB}";
+    QTest::newRow("none") << int(Escaping::None) << "%filebytes,%filedate"
+                          << "%filebytes,%filedate";
+    QTest::newRow("CSV") << int(Escaping::Csv) << "\"%filename\",%filebytes,\"%filedate %filetime\""
+                         << "\"a\"\"b\",,\" \"";
+    QTest::newRow("XML") << int(Escaping::Xml) << "<f s=\"%filebytes\">%filemodified</f>"
+                         << "<f s=\"\"></f>";
+    QTest::newRow("JSON") << int(Escaping::Json) << json
+                          << "{\"n\": \"a\\\"b\", \"s\": null, \"m\": \"\", \"k\": null}";
+    QTest::newRow("JSON in HTML") << int(Escaping::JsonInHtml)
+                                  << "[\"%filebytes\",%filebytes,\"x\\\"%filedate\"]"
+                                  << "[\"\",null,\"x\\\"\"]";
+}
+
+void TestDataTags::unmeasuredValuesStillParse()
+{
+    QFETCH(int, escaping);
+    QFETCH(QString, tmpl);
+    QFETCH(QString, expected);
+    ExpansionFile file("a\"b", QByteArray("/srv/a\"b"), std::nullopt);
+    ExpansionOptions options = designed();
+    const Expansion plain = expand(tmpl, &file, options);
+    options.escapeValues = Escaping(escaping);
+    const Expansion result = expand(tmpl, &file, options);
+    QCOMPARE(result.text, expected);
+    QVERIFY(result.errors > 0);
+    QCOMPARE(result.errors, plain.errors);
+    if (escaping == int(Escaping::Json)) {
+        QJsonParseError error;
+        QJsonDocument::fromJson(result.text.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
     }
 }
 
