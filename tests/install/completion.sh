@@ -29,7 +29,7 @@ expect() {
     fi
 }
 
-expect "theme names with a blank" "$(printf 'M3U Playlist\nMarkdown List')" "$(complete_words --theme M)"
+expect "theme names with a blank" "$(printf 'M3U Playlist\nMarkdown List\nMusic Catalog')" "$(complete_words --theme M)"
 expect "a quoted start" "Basic List" "$(complete_words --theme '"Ba')"
 expect "options" "$(printf -- '--theme')" "$(complete_words --th)"
 

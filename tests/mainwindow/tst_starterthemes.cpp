@@ -8,6 +8,7 @@
 #include "support/CsvReader.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TaggedAudio.h"
 #include "support/TestFolder.h"
 #include "widgets/ItemTexts.h"
 
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void htmlCatalog();
     void unmeasuredFilesStillParse_data();
     void unmeasuredFilesStillParse();
+    void musicCatalog();
+    void photoList();
 
 private:
     // Loads the theme, takes its options as start-up does, runs it over the folder and returns
@@ -157,7 +160,7 @@ QStringList TestStarterThemes::runTheme(const QString& theme, bool withHostile)
 
     // The lists of the starter themes are read on this system: LF, except CSV, which RFC 4180
     // writes with CR LF.
-    const QString lineEnd = theme == "CSV Spreadsheet" ? "\r\n" : "\n";
+    const QString lineEnd = theme == "CSV Spreadsheet" || theme == "Photo List" ? "\r\n" : "\n";
     const QByteArray bytes = m_folder->read("list.out");
     const QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes || !text.endsWith(lineEnd) || QString(text).remove(lineEnd).contains(u'\n') ||
@@ -172,7 +175,7 @@ void TestStarterThemes::allListed()
 {
     QCOMPARE(itemTexts(c().cboTheme),
              (QStringList{"Basic List", "CSV Spreadsheet", "HTML Catalog", "HTML Gallery", "HTML Table",
-                          "JSON", "M3U Playlist", "Markdown List"}));
+                          "JSON", "M3U Playlist", "Markdown List", "Music Catalog", "Photo List"}));
     // A first start shows the simplest of them.
     QCOMPARE(c().cboTheme->currentText(), QString("Basic List"));
 }
@@ -209,7 +212,7 @@ void TestStarterThemes::storedAsTheProgramWritesThem()
     // The twelve keys every theme has always had, and the options that a theme may add.
     QCOMPARE(keys, 12 + original.count("\r\nEscape Values=") + original.count("\r\nSeparator=") +
                        original.count("\r\nRecurse Directories=") + original.count("\r\nLine Ends=") +
-                       original.count("\r\nList Extension="));
+                       original.count("\r\nList Extension=") + original.count("\r\nInclude="));
     QCOMPARE(m_folder->read("Themes/" + theme), original);
     for (const char* section : {"Header", "Body", "Footer", "Options", "Formatting", "Find And Replace"})
         QVERIFY2(original.contains(QByteArray(QByteArray("[") + section + "]\r\n")), section);
@@ -433,11 +436,10 @@ void TestStarterThemes::unmeasuredFilesStillParse()
 void TestStarterThemes::m3uPlaylist()
 {
     // Real audio beside the other files: tagged MP3 and FLAC, an MP3 without tags.
-    const QString fixtures = QStringLiteral(QUORVA_MEDIA_FIXTURES "/");
     QFile::remove(m_music + "song.mp3");
-    QVERIFY(QFile::copy(fixtures + "silence.mp3", m_music + "song.mp3"));
-    QVERIFY(QFile::copy(fixtures + "silence.flac", m_music + "tagged.flac"));
-    QVERIFY(QFile::copy(fixtures + "untagged.mp3", m_music + "untagged.mp3"));
+    QVERIFY(QFile::copy(mediaFixture("silence.mp3"), m_music + "song.mp3"));
+    QVERIFY(QFile::copy(mediaFixture("silence.flac"), m_music + "tagged.flac"));
+    QVERIFY(QFile::copy(mediaFixture("untagged.mp3"), m_music + "untagged.mp3"));
     const QStringList lines = runTheme("M3U Playlist");
     QCOMPARE(lines.value(0), QString("#EXTM3U"));
     // Read as a player reads it: "#EXTINF:" length "," title, then the entry's path.
@@ -499,6 +501,100 @@ void TestStarterThemes::markdownList()
     for (int i = 0; i < n; ++i)
         QVERIFY2(shown.contains(files[i].first.name + " (" + files[i].first.kilobytes + ")"),
                  qPrintable(files[i].first.name));
+}
+
+namespace {
+
+// The rows of the page's tables, each row's cells as text, the page read by an XML parser.
+struct PageRows {
+    QString error;
+    QStringList headings;
+    QList<QStringList> rows;
+    QStringList paragraphs;
+};
+
+PageRows readPageRows(const QString& page)
+{
+    PageRows result;
+    QXmlStreamReader xml(page);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"tr" && xml.attributes().isEmpty())
+            result.rows.append(QStringList());
+        else if (xml.name() == u"td" && !result.rows.isEmpty())
+            result.rows.last() << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        else if (xml.name() == u"th")
+            result.headings << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        else if (xml.name() == u"p")
+            result.paragraphs << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    if (xml.hasError())
+        result.error = xml.errorString() + " at line " + QString::number(xml.lineNumber());
+    result.rows.removeIf([](const QStringList& row) { return row.isEmpty(); });
+    return result;
+}
+
+} // namespace
+
+void TestStarterThemes::musicCatalog()
+{
+    // Audio files in the folder and a subfolder, one with hostile tags; the other files are left out.
+    const QString album = m_folder->mkdir("music/Album <Two> & \"more\"") + '/';
+    QFile::remove(m_music + "song.mp3");
+    QVERIFY(QFile::copy(mediaFixture("silence.mp3"), m_music + "song.mp3"));
+    QVERIFY(QFile::copy(mediaFixture("untagged.mp3"), m_music + "untagged.mp3"));
+    QVERIFY(QFile::copy(mediaFixture("silence.opus"), album + "a.opus"));
+    QVERIFY(QFile::copy(mediaFixture("photo.jpg"), album + "cover.jpg"));
+    const QByteArray hostile =
+        mp3WithId3v2(id3v2Frame("TIT2", QByteArray("\0]]> & </td><td>x", 19)) +
+                     id3v2Frame("TPE1", QByteArray("\0Rock & Roll \"Live\" <2001>", 26)) +
+                     id3v2Frame("TALB", QByteArray("\0<!-- a -->", 12)));
+    QVERIFY(m_folder->write(QDir(m_folder->path()).relativeFilePath(album + "b & <c>.mp3"), hostile).size());
+
+    runTheme("Music Catalog");
+    const QString page = QString::fromUtf8(m_folder->read("list.out"));
+    QVERIFY(page.startsWith("<!DOCTYPE html>\n"));
+    const PageRows read = readPageRows(page);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(read.headings, (QStringList{"Artist", "Album", "Track", "Title", "Length", "Format",
+                                         "Bit rate (kbit/s)", "File"}));
+    const QString stille = QString::fromUtf8("Stille – Ruhe");
+    const QString albumName = QDir(album).dirName();
+    const QList<QStringList> expected{
+        {"Quiet Band", "Rests", "3", stille, "0:01", "MP3", "131", "song.mp3"},
+        {"", "", "", "", "0:01", "MP3", "33", "untagged.mp3"},
+        {"Quiet Band", "Rests", "3", stille, "0:01", "Opus", "3", albumName + "/a.opus"},
+        {"Rock & Roll \"Live\" <2001>", "<!-- a -->", "", "]]> & </td><td>x", "0:01", "MP3", "131",
+         albumName + "/b & <c>.mp3"},
+    };
+    QCOMPARE(read.rows, expected);
+    QCOMPARE(read.paragraphs.value(0), QString("Tracks: 004. Playing time: 0:04."));
+}
+
+void TestStarterThemes::photoList()
+{
+    // Photos with and without EXIF, in the folder and a subfolder, hostile names read back by an
+    // RFC 4180 reader; the other files are left out.
+    const QString sub = m_folder->mkdir("music/2024 \"trip\", <day 1>") + '/';
+    const QString name = "Rock & Roll, \"Live\" <2001>.jpg";
+    QVERIFY(QFile::copy(mediaFixture("photo.jpg"), m_music + name));
+    QVERIFY(QFile::copy(mediaFixture("rotated.jpg"), m_music + "rotated.jpg"));
+    QVERIFY(QFile::copy(mediaFixture("gps.jpg"), sub + "gps.jpg"));
+    QVERIFY(QFile::copy(mediaFixture("size.webp"), sub + "size.webp"));
+    const QStringList lines = runTheme("Photo List");
+    const std::optional<QList<QStringList>> records = readCsv(QString(lines.join("\r\n") + "\r\n"));
+    QVERIFY(records);
+    const QString dir = QDir(sub).dirName() + '/';
+    const QList<QStringList> expected{
+        {"File", "Width", "Height", "Taken", "Camera"},
+        {name, "64", "48", "2024-03-05T14:07:09+01:00", "Canon EOS 5D Mark IV"},
+        {"rotated.jpg", "64", "48", "2023-12-31T23:59:58", "NIKON D750"},
+        {dir + "gps.jpg", "64", "48", "2022-07-14T10:00:00", "Apple iPhone 12"},
+        {dir + "size.webp", "11", "3", "", ""},
+    };
+    QCOMPARE(*records, expected);
 }
 
 QTEST_MAIN(TestStarterThemes)

@@ -8,6 +8,7 @@
 
 #include "support/CsvReader.h"
 #include "support/RepresentableText.h"
+#include "support/TaggedAudio.h"
 #include "support/TestFolder.h"
 
 #include <QJsonDocument>
@@ -40,36 +41,6 @@ Expansion expand(const QString& tmpl, const QString& path, const ExpansionOption
     return result;
 }
 
-QString fixture(const QString& name)
-{
-    return QStringLiteral(QUORVA_MEDIA_FIXTURES "/") + name;
-}
-
-QByteArray bigEndian32(quint32 n)
-{
-    const char bytes[] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
-    return QByteArray(bytes, 4);
-}
-
-// An ID3v2.3 frame: id, size, flags, then the body.
-QByteArray frame(const char* id, const QByteArray& body)
-{
-    return QByteArray(id, 4) + bigEndian32(quint32(body.size())) + QByteArray(2, '\0') + body;
-}
-
-// An ID3v2.3 tag of frames, before the MPEG frames of the fixture (its own tag left out).
-QByteArray mp3WithTag(const QByteArray& frames)
-{
-    const QByteArray original = readWholeFile(fixture("silence.mp3"));
-    const auto unsync = [&](int i) { return quint32(quint8(original[i])); };
-    const quint32 oldSize = (unsync(6) << 21) | (unsync(7) << 14) | (unsync(8) << 7) | unsync(9);
-    const quint32 size = quint32(frames.size());
-    const char syncsafe[] = {char((size >> 21) & 0x7f), char((size >> 14) & 0x7f), char((size >> 7) & 0x7f),
-                             char(size & 0x7f)};
-    const QByteArray header = QByteArray("ID3\x03\x00\x00", 6) + QByteArray(syncsafe, 4);
-    return header + frames + original.mid(10 + qsizetype(oldSize));
-}
-
 } // namespace
 
 class TestMediaTags : public QObject {
@@ -93,7 +64,7 @@ void TestMediaTags::everyAudioTag_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
 
-    const QString mp3 = fixture("silence.mp3");
+    const QString mp3 = mediaFixture("silence.mp3");
     QTest::newRow("the tags") << "%audio_title|%audio_artist|%audio_album|%audio_albumartist|%audio_year|"
                                  "%audio_track|%audio_disc|%audio_genre|%audio_comment|%audio_composer"
                               << mp3
@@ -103,38 +74,38 @@ void TestMediaTags::everyAudioTag_data()
                                    "%audio_channels|%audio_format"
                                 << mp3 << "0:01|1|131|44100|2|MP3";
     QTest::newRow("a file that is not audio: empty values")
-        << "[%audio_title][%audio_length][%audio_format][%audio_lengthTotal]" << fixture("make-fixtures.sh")
-        << "[][][][0:00]";
-    const QByteArray flac = readWholeFile(fixture("silence.flac"));
+        << "[%audio_title][%audio_length][%audio_format][%audio_lengthTotal]"
+        << mediaFixture("make-fixtures.sh") << "[][][][0:00]";
+    const QByteArray flac = readWholeFile(mediaFixture("silence.flac"));
     QTest::newRow("damaged audio: empty values")
         << "[%audio_artist][%audio_seconds]"
         << m_folder.write("damaged.flac", flac.left(4) + QByteArray(300, '\x7f')) << "[][]";
     QTest::newRow("photo facts") << "%exif_date|%exif_camera|%exif_orientation|%exif_gps"
-                                 << fixture("gps.jpg")
+                                 << mediaFixture("gps.jpg")
                                  << "2022-07-14T10:00:00|Apple iPhone 12||48.85837,2.29448";
     QTest::newRow("photo facts of a file without them: empty")
-        << "[%exif_date][%exif_camera]" << fixture("silence.mp3") << "[][]";
+        << "[%exif_date][%exif_camera]" << mediaFixture("silence.mp3") << "[][]";
     // The playlist entry: players read "-1" as an unknown length and show the title given, so a
     // file without tags is named by its name rather than by an empty " - ".
     QTest::newRow("playlist entry") << "%audio_extinf" << mp3
                                     << QString::fromUtf8("1,Quiet Band - Stille – Ruhe");
     QTest::newRow("playlist entry without tags: the name")
-        << "%audio_extinf" << m_folder.write("Untitled take.mp3", mp3WithTag(QByteArray()))
+        << "%audio_extinf" << m_folder.write("Untitled take.mp3", mp3WithId3v2(QByteArray()))
         << "1,Untitled take";
     QTest::newRow("playlist entry with a title alone")
         << "%audio_extinf"
-        << m_folder.write("t.mp3", mp3WithTag(frame("TIT2", QByteArray("\0Only Title", 11))))
+        << m_folder.write("t.mp3", mp3WithId3v2(id3v2Frame("TIT2", QByteArray("\0Only Title", 11))))
         << "1,Only Title";
     QTest::newRow("playlist entry of no audio: unknown length")
-        << "%audio_extinf" << fixture("make-fixtures.sh") << "-1,make-fixtures";
+        << "%audio_extinf" << mediaFixture("make-fixtures.sh") << "-1,make-fixtures";
     QTest::newRow("playlist entry of damaged audio")
         << "%audio_extinf" << m_folder.write("Broken.FLAC", flac.left(4) + QByteArray(300, '\x7f'))
         << "-1,Broken";
     // A line break in a tag would end the entry and make the rest a line of its own, read as a path.
     QTest::newRow("playlist entry stays one line")
         << "%audio_extinf"
-        << m_folder.write("n.mp3", mp3WithTag(frame("TIT2", QByteArray("\0Line\nhttp://x/y.mp3", 21)) +
-                                              frame("TPE1", QByteArray("\0A\r\nB\x85", 7))))
+        << m_folder.write("n.mp3", mp3WithId3v2(id3v2Frame("TIT2", QByteArray("\0Line\nhttp://x/y.mp3", 21)) +
+                                                id3v2Frame("TPE1", QByteArray("\0A\r\nB\x85", 7))))
         << "1,A  B - Line http://x/y.mp3";
     QTest::newRow("no file: the file's tags stay, the total is replaced")
         << "%audio_title %audio_lengthTotal" << QString() << "%audio_title 0:00";
@@ -155,13 +126,13 @@ void TestMediaTags::id3v1TagsStayBeside()
     // The ID3v1 tags read the ID3v1 block alone: the ID3v2 tag of a current tagger leaves them
     // empty, and a file with both gives each its own values.
     const QString tmpl = "[%mp3_title][%mp3_artist][%mp3_track] [%audio_title][%audio_artist]";
-    QCOMPARE(expand(tmpl, fixture("silence.mp3"), designedControlValues()).text,
+    QCOMPARE(expand(tmpl, mediaFixture("silence.mp3"), designedControlValues()).text,
              QString::fromUtf8("[][][] [Stille – Ruhe][Quiet Band]"));
 
     QByteArray id3v1 = "TAG" + QByteArray("Old Title").leftJustified(30, '\0') +
                        QByteArray("Old Artist").leftJustified(30, '\0') + QByteArray(30, '\0') + "1999" +
                        QByteArray(28, '\0') + QByteArray("\0\x07", 2) + char(255);
-    const QString both = m_folder.write("both.mp3", readWholeFile(fixture("silence.mp3")) + id3v1);
+    const QString both = m_folder.write("both.mp3", readWholeFile(mediaFixture("silence.mp3")) + id3v1);
     QCOMPARE(expand(tmpl, both, designedControlValues()).text,
              QString::fromUtf8("[Old Title][Old Artist][7] [Stille – Ruhe][Quiet Band]"));
 }
@@ -227,7 +198,7 @@ void TestMediaTags::pictureSizesOfEveryFormat()
     QFETCH(QString, fixtureName);
     QFETCH(QString, listedAs);
     QFETCH(QString, size);
-    const QString path = m_folder.write(listedAs, readWholeFile(fixture(fixtureName)));
+    const QString path = m_folder.write(listedAs, readWholeFile(mediaFixture(fixtureName)));
     const Expansion result = expand("%img_widthx%img_height", path, designedControlValues());
     QCOMPARE(result.text, size);
     QCOMPARE(result.errors, 0);
@@ -254,10 +225,10 @@ void TestMediaTags::hostileValuesReadBack()
     const QString album = QString::fromUtf8("</album> \"}, {\" \U0001D11E");
     QByteArray albumUtf16("\x01\xFF\xFE", 3);
     albumUtf16.append(reinterpret_cast<const char*>(album.utf16()), album.size() * 2);
-    const QByteArray frames = frame("TIT2", QByteArray("\0before\0after\x07", 14)) +
-                              frame("TPE1", QByteArray("\0caf\xC3\xA9 \xC3\x28 \xFF\xFE \x01", 15)) +
-                              frame("TALB", albumUtf16) + frame("TCOM", '\0' + hugeComposer);
-    const QString path = m_folder.write("hostile.mp3", mp3WithTag(frames));
+    const QByteArray frames = id3v2Frame("TIT2", QByteArray("\0before\0after\x07", 14)) +
+                              id3v2Frame("TPE1", QByteArray("\0caf\xC3\xA9 \xC3\x28 \xFF\xFE \x01", 15)) +
+                              id3v2Frame("TALB", albumUtf16) + id3v2Frame("TCOM", '\0' + hugeComposer);
+    const QString path = m_folder.write("hostile.mp3", mp3WithId3v2(frames));
 
     const std::optional<AudioFacts> facts = readAudioFacts(path.toUtf8());
     QVERIFY(facts);
