@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 
@@ -156,13 +155,20 @@ QString QtDialogs::pickOpenFile(QWidget* parent, const QString& title, const QSt
     return dialog.selectedFiles().constFirst();
 }
 
-bool QtDialogs::askRetryOrClose(QWidget* parent, const QString& title, const QString& text)
+std::unique_ptr<QMessageBox> QtDialogs::retryOrCloseBox(QWidget* parent, const QString& title,
+                                                        const QString& text)
 {
-    const std::unique_ptr<QMessageBox> box =
+    std::unique_ptr<QMessageBox> box =
         messageBox(parent, QMessageBox::Warning, title, text, QMessageBox::Retry);
-    QPushButton* closeAnyway = box->addButton(QStringLiteral("Close anyway"), QMessageBox::DestructiveRole);
+    box->addButton(QStringLiteral("&Close anyway"), QMessageBox::DestructiveRole);
     box->setDefaultButton(QMessageBox::Retry);
     box->setEscapeButton(QMessageBox::Retry);
+    return box;
+}
+
+bool QtDialogs::askRetryOrClose(QWidget* parent, const QString& title, const QString& text)
+{
+    const std::unique_ptr<QMessageBox> box = retryOrCloseBox(parent, title, text);
     box->exec();
-    return box->clickedButton() != closeAnyway;
+    return box->buttonRole(box->clickedButton()) != QMessageBox::DestructiveRole;
 }

@@ -72,6 +72,9 @@ public:
     // The Save, Discard, Cancel box as it is shown, before it runs.
     static std::unique_ptr<QMessageBox> saveChangesBox(QWidget* parent, const QString& title,
                                                        const QString& question);
+    // The Retry, Close anyway box as it is shown, before it runs.
+    static std::unique_ptr<QMessageBox> retryOrCloseBox(QWidget* parent, const QString& title,
+                                                        const QString& text);
 
     // The boxes as they are shown, before they run: every text in them is plain text (a path
     // like "<h1>big.bmp" shows as it is). icon is a QMessageBox::Icon, buttons its StandardButtons.

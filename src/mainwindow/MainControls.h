@@ -102,6 +102,11 @@ struct MainControls {
     QPlainTextEdit* txtHelp = nullptr;
 };
 
+// The captions of cmdDoList at rest and during a run: Alt with the same letter starts a list and
+// stops it.
+inline constexpr char kCreateListCaption[] = "C&reate List";
+inline constexpr char kAbortCaption[] = "Abo&rt";
+
 // Builds every control on window (growing from its designed size, anchored to its edges) with its
 // caption, default, tooltip and enabled state, placed as designed and scaled to the fonts. Each
 // control has an accessible name (its caption, its label's text or what it holds), and Tab goes

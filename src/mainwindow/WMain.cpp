@@ -208,9 +208,9 @@ void WMain::runStateChanged(bool running)
 {
     if (running) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_c.cmdDoList->setText(QStringLiteral("Abort"));
+        m_c.cmdDoList->setText(QString::fromLatin1(kAbortCaption));
     } else {
-        m_c.cmdDoList->setText(QStringLiteral("Create List"));
+        m_c.cmdDoList->setText(QString::fromLatin1(kCreateListCaption));
         QApplication::restoreOverrideCursor();
         m_c.imgDimensions->flush();
     }

@@ -5,10 +5,10 @@
 #include "mainwindow/ControlBinding.h"
 #include "mainwindow/ImagePreview.h"
 #include "mainwindow/MainControls.h"
-#include "run/StatusText.h"
 #include "tags/Escaping.h"
 #include "text/LineEnds.h"
 #include "widgets/AnchoredPlaces.h"
+#include "widgets/Mnemonic.h"
 #include "widgets/StatusLabel.h"
 
 #include <QCheckBox>
@@ -75,7 +75,7 @@ public:
                         QRect design, Anchor anchor = Anchors::Fixed)
     {
         auto* button = named(new QPushButton(QString::fromUtf8(caption), parent), name, tooltip);
-        button->setAccessibleName(displayCaption(button->text()));
+        button->setAccessibleName(withoutMnemonic(button->text()));
         return place(button, design, anchor);
     }
 
@@ -83,7 +83,7 @@ public:
                         QRect design, Anchor anchor = Anchors::Fixed)
     {
         auto* box = named(new QCheckBox(QString::fromUtf8(caption), parent), name, tooltip);
-        box->setAccessibleName(displayCaption(box->text()));
+        box->setAccessibleName(withoutMnemonic(box->text()));
         return place(box, design, anchor);
     }
 
@@ -203,7 +203,7 @@ private:
             const QStyle* style = button->style();
             const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
                                      style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
-            needed = QSize(button->fontMetrics().horizontalAdvance(button->text()) + margins,
+            needed = QSize(button->fontMetrics().horizontalAdvance(withoutMnemonic(button->text())) + margins,
                            button->sizeHint().height());
         } else if (qobject_cast<const QCheckBox*>(widget)) {
             needed = widget->sizeHint();
@@ -246,28 +246,28 @@ void buildMainPage(Builder& b, QWidget* page, MainControls& c)
 {
     c.txtOutputFile = b.lineEdit(page, "txtOutputFile", {105, 450, 5805, 315}, Qt::AlignLeft, Anchors::Wide);
     c.cmdSaveList =
-        b.button(page, "cmdSaveList", "Save List", "This is where your created list will be saved",
+        b.button(page, "cmdSaveList", "Save L&ist", "This is where your created list will be saved",
                  {5970, 450, 945, 330}, Anchors::Right);
     c.lvwDirectories = b.listBox(page, "lvwDirectories", QAbstractItemView::ExtendedSelection,
                                  {105, 825, 6810, 1800}, Anchors::Grow);
-    c.cmdSelectDir = b.button(page, "cmdSelectDir", "Add Directory", "Add a directory to scan",
+    c.cmdSelectDir = b.button(page, "cmdSelectDir", "&Add Directory", "Add a directory to scan",
                               {120, 2745, 1470, 330}, Anchors::Bottom);
     c.cmdRemoveSelectedDirectories =
-        b.button(page, "cmdRemoveSelectedDirectories", "Remove Selected", "Remove the selected directories",
+        b.button(page, "cmdRemoveSelectedDirectories", "Re&move Selected", "Remove the selected directories",
                  {1650, 2745, 1470, 330}, Anchors::Bottom);
     c.cmdRemoveAllDirectories =
-        b.button(page, "cmdRemoveAllDirectories", "Remove All", "Remove all the directories",
+        b.button(page, "cmdRemoveAllDirectories", "Remo&ve All", "Remove all the directories",
                  {3165, 2745, 1470, 330}, Anchors::Bottom);
     // How the rows are listed: the order inside each folder, and whether subfolders are walked.
     c.labSortOrder =
-        b.label(page, "labSortOrder", "Sort by", {120, 3150, 720, 330}, Qt::AlignLeft, Anchors::Bottom);
+        b.label(page, "labSortOrder", "Sort &by", {120, 3150, 720, 330}, Qt::AlignLeft, Anchors::Bottom);
     c.cboSortOrder = b.dropDownList(page, "cboSortOrder", "The order of the files inside each folder",
                                     {870, 3150, 1800, 330}, Anchors::Bottom);
     c.cboSortOrder->addItems(sortOrderNames());
-    c.chkSortDescending = b.checkBox(page, "chkSortDescending", "Descending", "Reverse the order",
+    c.chkSortDescending = b.checkBox(page, "chkSortDescending", "&Descending", "Reverse the order",
                                      {2790, 3150, 1500, 345}, Anchors::Bottom);
     c.chkRecurseDirectories =
-        b.checkBox(page, "chkRecurseDirectories", "Recurse Directories",
+        b.checkBox(page, "chkRecurseDirectories", "Re&curse Directories",
                    "List the files of every subfolder too", {4755, 3150, 1845, 345}, Anchors::Bottom);
 }
 
@@ -279,19 +279,19 @@ void buildTemplatePages(Builder& b, QWidget* header, QWidget* body, QWidget* foo
     const Anchor sectionLabel{0, 0.7f, 0, 0.7f};
     const Anchor section{0, 0.7f, 1, 1};
     c.txtHeader = b.templateEditor(header, "txtHeader", {105, 435, 6810, 2205}, aboveSection);
-    b.label(header, "labFolderHeader", "Before each folder", {105, 2700, 2400, 285}, Qt::AlignLeft,
+    b.label(header, "labFolderHeader", "&Before each folder", {105, 2700, 2400, 285}, Qt::AlignLeft,
             sectionLabel);
     b.templateEditor(header, "txtFolderHeader", {105, 2985, 6810, 540}, section)
         ->setToolTip(QStringLiteral("Written before the first file of each folder (or each directory row)"));
     // The preview button stands beside the Body template, as "Save List" stands beside the list file.
     c.txtBody = b.templateEditor(body, "txtBody", {105, 435, 5805, 1080}, {0, 0, 1, 0.5});
-    c.cmdPreview = b.button(body, "cmdPreview", "Preview",
+    c.cmdPreview = b.button(body, "cmdPreview", "&Preview",
                             "Show what Create List would write for the first files, while you type",
                             {5970, 435, 945, 330}, Anchors::Right);
     // What goes between two files' blocks stands right under the Body, on its own line.
     // The Body and the tag list share the height the page gains; the line between them keeps its own.
     const Anchor belowBody{0, 0.5, 0, 0.5};
-    b.label(body, "labSeparator", "Between files", {105, 1575, 1245, 285}, Qt::AlignLeft, belowBody);
+    b.label(body, "labSeparator", "Between &files", {105, 1575, 1245, 285}, Qt::AlignLeft, belowBody);
     QLineEdit* separator =
         b.lineEdit(body, "txtSeparator", {1380, 1575, 5535, 285}, Qt::AlignLeft, {0, 0.5, 1, 0.5});
     separator->setToolTip(QStringLiteral("Written between the Body blocks of two files, in place of the line "
@@ -300,7 +300,7 @@ void buildTemplatePages(Builder& b, QWidget* header, QWidget* body, QWidget* foo
     c.lvwCodes = b.listBox(body, "lvwCodes", QAbstractItemView::SingleSelection, {105, 1890, 6810, 1620},
                            {0, 0.5, 1, 1});
     c.txtFooter = b.templateEditor(footer, "txtFooter", {105, 435, 6810, 2205}, aboveSection);
-    b.label(footer, "labFolderFooter", "After each folder", {105, 2700, 2400, 285}, Qt::AlignLeft,
+    b.label(footer, "labFolderFooter", "&After each folder", {105, 2700, 2400, 285}, Qt::AlignLeft,
             sectionLabel);
     b.templateEditor(footer, "txtFolderFooter", {105, 2985, 6810, 540}, section)
         ->setToolTip(QStringLiteral("Written after the last file of each folder (or each directory row)"));
@@ -310,17 +310,17 @@ void buildFindReplacePage(Builder& b, QWidget* page, MainControls& c)
 {
     // The row reads as a sentence: Replace [find] with [replace] [Add]. The two labels span the
     // height of the boxes beside them, so their text stands on the boxes' middle line.
-    c.Label2 = b.label(page, "Label2", "Replace", {900, 630, 720, 285}, Qt::AlignRight);
+    c.Label2 = b.label(page, "Label2", "Re&place", {900, 630, 720, 285}, Qt::AlignRight);
     c.txtFind = b.lineEdit(page, "txtFind", {1650, 630, 1500, 285}, Qt::AlignLeft, {0, 0, 0.5, 0});
-    c.Label3 = b.label(page, "Label3", "with", {3255, 630, 360, 285}, Qt::AlignHCenter, {0.5, 0, 0.5, 0});
+    c.Label3 = b.label(page, "Label3", "&with", {3255, 630, 360, 285}, Qt::AlignHCenter, {0.5, 0, 0.5, 0});
     c.txtReplace = b.lineEdit(page, "txtReplace", {3690, 630, 1500, 285}, Qt::AlignLeft, {0.5, 0, 1, 0});
     c.cmdAddFindAndReplace =
-        b.button(page, "cmdAddFindAndReplace", "Add", "Add the new Find and Replace entry",
+        b.button(page, "cmdAddFindAndReplace", "&Add", "Add the new Find and Replace entry",
                  {5250, 615, 870, 300}, Anchors::Right);
     c.cmdRemoveSelected =
-        b.button(page, "cmdRemoveSelected", "Remove selected", "Remove the selected Find and Replace entries",
-                 {105, 1185, 3390, 300}, {0, 0, 0.5, 0});
-    c.cmdRemoveAll = b.button(page, "cmdRemoveAll", "Remove all", "Remove all the Find and Replace entries",
+        b.button(page, "cmdRemoveSelected", "Re&move selected",
+                 "Remove the selected Find and Replace entries", {105, 1185, 3390, 300}, {0, 0, 0.5, 0});
+    c.cmdRemoveAll = b.button(page, "cmdRemoveAll", "Remo&ve all", "Remove all the Find and Replace entries",
                               {3525, 1185, 3375, 300}, {0.5, 0, 1, 0});
     c.lvwFind = b.listBox(page, "lvwFind", QAbstractItemView::SingleSelection, {105, 1515, 3165, 2010},
                           {0, 0, 0.5, 1});
@@ -350,15 +350,15 @@ void buildFormattingPage(Builder& b, QWidget* page, MainControls& c)
     c.Frame3 = b.frame(page, "Frame3", "Widths", {150, 495, kFrameWidth, kFrameHeight});
     const FormatRow widths[] = {
         {315, &MainControls::txtFormattingFilenameWidths, "txtFormattingFilenameWidths",
-         "chkForceFilenameWidths", "Force filename widths"},
+         "chkForceFilenameWidths", "Force filename &widths"},
         {660, &MainControls::txtFormattingFilesizeWidths, "txtFormattingFilesizeWidths",
-         "chkFormattingFilesizeWidths", "Force filesize widths"},
+         "chkFormattingFilesizeWidths", "Force filesi&ze widths"},
         {1005, &MainControls::txtFormattingFilesizeTotalWidths, "txtFormattingFilesizeTotalWidths",
-         "chkFormattingFilesizeTotalWidths", "Force filesize total widths"},
+         "chkFormattingFilesizeTotalWidths", "Force filesize t&otal widths"},
         {1350, &MainControls::txtFormattingDirectoryWidth, "txtFormattingDirectoryWidth",
-         "chkForceDirectoryWidths", "Force Directory widths"},
+         "chkForceDirectoryWidths", "Force &Directory widths"},
         {1695, &MainControls::txtFormattingThemeWidth, "txtFormattingThemeWidth", "chkForceThemeWidths",
-         "Force Theme width"},
+         "Force T&heme width"},
     };
     QCheckBox* MainControls::*const widthBoxes[] = {
         &MainControls::chkForceFilenameWidths, &MainControls::chkFormattingFilesizeWidths,
@@ -374,12 +374,12 @@ void buildFormattingPage(Builder& b, QWidget* page, MainControls& c)
 
     c.Frame2 = b.frame(page, "Frame2", "Formatting", {3585, 495, kFrameWidth, kFrameHeight});
     const FormatRow formats[] = {
-        {315, &MainControls::txtFormattingFilesize, "txtFormattingFilesize", "Label5", "Filesize"},
+        {315, &MainControls::txtFormattingFilesize, "txtFormattingFilesize", "Label5", "&Filesize"},
         {660, &MainControls::txtFormattingFilesizeTotal, "txtFormattingFilesizeTotal", "Label7",
-         "Filesize Total"},
-        {1005, &MainControls::txtFormattingFileNumber, "txtFormattingFileNumber", "Label8", "File Number"},
-        {1350, &MainControls::txtFormattingDate, "txtFormattingDate", "Label9", "Date"},
-        {1695, &MainControls::txtFormattingTime, "txtFormattingTime", "Label10", "Time"},
+         "Filesize Tot&al"},
+        {1005, &MainControls::txtFormattingFileNumber, "txtFormattingFileNumber", "Label8", "File N&umber"},
+        {1350, &MainControls::txtFormattingDate, "txtFormattingDate", "Label9", "Dat&e"},
+        {1695, &MainControls::txtFormattingTime, "txtFormattingTime", "Label10", "Ti&me"},
     };
     QLabel* MainControls::*const formatLabels[] = {&MainControls::Label5, &MainControls::Label7,
                                                    &MainControls::Label8, &MainControls::Label9,
@@ -394,7 +394,7 @@ void buildFormattingPage(Builder& b, QWidget* page, MainControls& c)
     QLineEdit* indent =
         b.lineEdit(c.Frame2, "txtFormattingIndent", {240, 2040, 1185, kFormatRowHeight}, Qt::AlignHCenter);
     indent->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    b.label(c.Frame2, "labFormattingIndent", "Indent",
+    b.label(c.Frame2, "labFormattingIndent", "&Indent",
             {1485, 2070, kFrameWidth - 1485 - kFrameInnerMargin, 225});
 }
 
@@ -408,13 +408,13 @@ void buildFiltersPage(Builder& b, QWidget* page)
             ->setToolTip(QString::fromUtf8(tooltip));
     };
     textRow(
-        495, "labExclude", "Exclude", "txtExclude",
+        495, "labExclude", "&Exclude", "txtExclude",
         "Names of files and folders to leave out, separated by \";\" (.git; @eaDir; Thumbs.db); a pattern "
         "with \"/\" is matched against the path below the row");
-    textRow(885, "labInclude", "Include", "txtInclude",
+    textRow(885, "labInclude", "&Include", "txtInclude",
             "Only files whose names match one of these patterns, separated by \";\" (*.mp3; *.flac)");
-    b.checkBox(page, "chkSkipHidden", "Skip hidden files and folders", "Leave out names beginning with \".\"",
-               {105, 1245, 3600, 345});
+    b.checkBox(page, "chkSkipHidden", "Skip &hidden files and folders",
+               "Leave out names beginning with \".\"", {105, 1245, 3600, 345});
     const auto rangeRow = [&](int top, const char* labelName, const char* caption, const char* fromName,
                               const char* toLabel, const char* toName, const char* tooltip) {
         b.label(page, labelName, caption, {105, top, 1545, 285});
@@ -422,39 +422,39 @@ void buildFiltersPage(Builder& b, QWidget* page)
         b.label(page, toLabel, "to", {3240, top, 360, 285}, Qt::AlignHCenter);
         b.lineEdit(page, toName, {3660, top, 1500, 285})->setToolTip(QString::fromUtf8(tooltip));
     };
-    rangeRow(1680, "labSizeFrom", "File size from", "txtSizeFrom", "labSizeTo", "txtSizeTo",
+    rangeRow(1680, "labSizeFrom", "File si&ze from", "txtSizeFrom", "labSizeTo", "txtSizeTo",
              "Bytes, or with K, M or G (500K, 1.5M); empty for no limit");
-    rangeRow(2070, "labModifiedFrom", "Modified from", "txtModifiedFrom", "labModifiedTo", "txtModifiedTo",
+    rangeRow(2070, "labModifiedFrom", "&Modified from", "txtModifiedFrom", "labModifiedTo", "txtModifiedTo",
              "A date (2024-03-05), or a number of days back; empty for no limit");
-    b.label(page, "labDepth", "Depth", {105, 2460, 1545, 285});
+    b.label(page, "labDepth", "&Depth", {105, 2460, 1545, 285});
     b.lineEdit(page, "txtDepth", {1680, 2460, 1500, 285})
         ->setToolTip(QStringLiteral("How many levels below each row a walk goes; 0 or empty for all"));
     b.label(page, "labDepthNote", "levels below a row (0 for all)", {3240, 2460, 3000, 285});
-    b.checkBox(page, "chkListEmptyFolders", "List folders without files",
+    b.checkBox(page, "chkListEmptyFolders", "List folders &without files",
                "Write the sections before and after each folder also for folders without listed files",
                {105, 2850, 3600, 345});
 }
 
 void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
 {
-    c.chkInsertHeader = b.checkBox(page, "chkInsertHeader", "Insert header", "", {150, 555, 1260, 270});
-    c.chkInsertFooter = b.checkBox(page, "chkInsertFooter", "Insert footer",
+    c.chkInsertHeader = b.checkBox(page, "chkInsertHeader", "Insert &header", "", {150, 555, 1260, 270});
+    c.chkInsertFooter = b.checkBox(page, "chkInsertFooter", "Insert &footer",
                                    "Attach the contents of the FOOTER tab to the bottom of the created list",
                                    {150, 840, 1200, 270});
     c.chkViewList =
-        b.checkBox(page, "chkViewList", "View created list",
+        b.checkBox(page, "chkViewList", "&View created list",
                    "View the list once when it has finished being created", {150, 1125, 1500, 270});
     c.chkImagePreview =
-        b.checkBox(page, "chkImagePreview", "Enable Image preview",
+        b.checkBox(page, "chkImagePreview", "Enable &Image preview",
                    "If the currently processed file is an image, then display it in the image preview below",
                    {2010, 555, 2025, 270});
     c.chkProgressStatus = b.checkBox(
-        page, "chkProgressStatus", "Enable progress status",
+        page, "chkProgressStatus", "Enable &progress status",
         "Display which file is currently being processed in the status bar at the bottom of the window",
         {2010, 840, 2025, 270});
 
     // How the values of tags are written, for lists that other programs read.
-    b.label(page, "labEscapeValues", "Escape values", {2010, 1095, 900, 285});
+    b.label(page, "labEscapeValues", "&Escape values", {2010, 1095, 900, 285});
     QComboBox* escaping = b.dropDownList(page, "cboEscapeValues",
                                          "Make every value of a tag safe inside the quotes or markup of a "
                                          "CSV, HTML/XML or JSON list, or of JSON inside a page",
@@ -462,11 +462,11 @@ void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
     escaping->addItems(escapingNames());
 
     // What the lists of the theme are written with, and named with.
-    b.label(page, "labLineEnds", "Line ends", {150, 1455, 855, 285});
+    b.label(page, "labLineEnds", "Line en&ds", {150, 1455, 855, 285});
     QComboBox* lineEnds = b.dropDownList(page, "cboLineEnds", "The line end of every line of the list",
                                          {1020, 1440, 1395, 315});
     lineEnds->addItems(LineEnds::names());
-    b.label(page, "labListExtension", "List extension", {2520, 1455, 1035, 285});
+    b.label(page, "labListExtension", "List extensi&on", {2520, 1455, 1035, 285});
     b.lineEdit(page, "txtListExtension", {3570, 1440, 450, 285})
         ->setToolTip(QStringLiteral("The extension that choosing this theme gives the list file's name"));
 
@@ -477,15 +477,15 @@ void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
     c.Frame1 = b.frame(page, "Frame1", "Filenames", {4170, 495, 2700, kFrameHeight}, Anchors::Right);
     const int checkWidth = 2700 - 135 - kFrameInnerMargin;
     c.chkStripFileExtensions =
-        b.checkBox(c.Frame1, "chkStripFileExtensions", "Strip file extensions",
+        b.checkBox(c.Frame1, "chkStripFileExtensions", "Strip file e&xtensions",
                    "Strip all file extensions from the created list", {135, 270, checkWidth, 270});
     c.chkConvertUnderscoresToSpaces =
-        b.checkBox(c.Frame1, "chkConvertUnderscoresToSpaces", "Convert underscores to spaces",
+        b.checkBox(c.Frame1, "chkConvertUnderscoresToSpaces", "Convert &underscores to spaces",
                    "Convert all filename underscores to spaces", {135, 555, checkWidth, 270});
     c.chkConvert20ToSpace =
-        b.checkBox(c.Frame1, "chkConvert20ToSpace", "Convert %20 to space",
+        b.checkBox(c.Frame1, "chkConvert20ToSpace", "Convert %&20 to space",
                    "Convert 'internet spaces' to true spaces in all filenames", {135, 840, checkWidth, 270});
-    c.Label1 = b.label(c.Frame1, "Label1", "Convert Case To", {150, 2325, 2430, 225});
+    c.Label1 = b.label(c.Frame1, "Label1", "&Convert Case To", {150, 2325, 2430, 225});
     c.cboConvertCase =
         b.dropDownList(c.Frame1, "cboConvertCase", "Modify the case of filenames", {135, 2550, 2445, 315});
 }
@@ -540,7 +540,7 @@ void nameForAccessibility(QWidget* window, MainControls& c)
         if (!label || !control)
             continue;
         label->setBuddy(control);
-        control->setAccessibleName(label->text());
+        control->setAccessibleName(withoutMnemonic(label->text()));
     }
     c.Label3->setBuddy(c.txtReplace);
     for (const auto& [toName, editName, name] : {std::tuple{"labSizeTo", "txtSizeTo", "File size to"},
@@ -647,20 +647,20 @@ QSize buildMainWindow(QWidget* window, MainControls& c)
     c.tabTab->setCurrentIndex(0);
 
     c.labTheme =
-        b.label(c.fraMain, "labTheme", "Theme", {150, 3915, 540, 315}, Qt::AlignLeft, Anchors::Bottom);
+        b.label(c.fraMain, "labTheme", "&Theme", {150, 3915, 540, 315}, Qt::AlignLeft, Anchors::Bottom);
     c.cboTheme = b.dropDownList(c.fraMain, "cboTheme",
                                 "Contains a list of all the themes in Quorva/Themes - each theme contains "
                                 "it's own individual settings",
                                 {780, 3915, 1725, 315}, Anchors::WideBottom);
-    c.cmdThemeNew = b.button(c.fraMain, "cmdThemeNew", "New Theme", "Create a new theme",
+    c.cmdThemeNew = b.button(c.fraMain, "cmdThemeNew", "&New Theme", "Create a new theme",
                              {2535, 3915, 1095, 315}, Anchors::BottomRight);
-    c.cmdThemeLoad = b.button(c.fraMain, "cmdThemeLoad", "Load Theme", "Load a theme using the file browser",
+    c.cmdThemeLoad = b.button(c.fraMain, "cmdThemeLoad", "&Load Theme", "Load a theme using the file browser",
                               {3645, 3915, 1095, 315}, Anchors::BottomRight);
-    c.cmdThemeSave = b.button(c.fraMain, "cmdThemeSave", "Save Theme",
+    c.cmdThemeSave = b.button(c.fraMain, "cmdThemeSave", "&Save Theme",
                               "Save the current theme to another directory using the save file browser",
                               {4755, 3915, 1095, 315}, Anchors::BottomRight);
     c.cmdDoList =
-        b.button(c.fraMain, "cmdDoList", "Create List", "Create your list using the specified options!",
+        b.button(c.fraMain, "cmdDoList", kCreateListCaption, "Create your list using the specified options!",
                  {5970, 3915, 1215, 315}, Anchors::BottomRight);
     QFont bold = c.cmdDoList->font();
     bold.setBold(true);

@@ -2,6 +2,7 @@
 // button Enter presses in a question, and how much of a long entry a prompt shows.
 
 #include "dialogs/Dialogs.h"
+#include "support/Captions.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void promptShowsALongEntryWhole();
     void saveQuestionAnswersByKey_data();
     void saveQuestionAnswersByKey();
+    void altLettersOncePerQuestion_data();
+    void altLettersOncePerQuestion();
 };
 
 void TestQtDialogs::enterGivesTheDefaultAnswer_data()
@@ -134,6 +137,52 @@ void TestQtDialogs::promptShowsALongEntryWhole()
     QVERIFY2(editWidth >= needed, qPrintable(QString("%1 < %2").arg(editWidth).arg(needed)));
     // Room for a long title even when the entry starts empty.
     QVERIFY2(editWidth >= 50 * average, qPrintable(QString("%1 < 50 x %2").arg(editWidth).arg(average)));
+}
+
+void TestQtDialogs::altLettersOncePerQuestion_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::newRow("yes or no") << 0;
+    QTest::newRow("save, discard or cancel") << 1;
+    QTest::newRow("retry or close anyway") << 2;
+}
+
+void TestQtDialogs::altLettersOncePerQuestion()
+{
+    // Qt's own buttons carry letters of their own in some desktops; a caption of ours beside them
+    // takes none of theirs.
+    QFETCH(int, question);
+    QtDialogs dialogs;
+    QStringList letters;
+    QString closeAnyway;
+    whenOpen<QMessageBox>([&](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons()) {
+            const QChar letter = altLetter(button->text());
+            if (!letter.isNull())
+                letters << letter;
+            if (question == 2 && box->buttonRole(button) == QMessageBox::DestructiveRole)
+                closeAnyway = button->text();
+        }
+        // Alt with "Close anyway"'s letter presses it; the other questions close with Escape.
+        if (!altLetter(closeAnyway).isNull())
+            QTest::keyClick(box, altLetter(closeAnyway).toLatin1(), Qt::AltModifier);
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    switch (question) {
+    case 0:
+        dialogs.askYesNo(nullptr, "Remove All...", "Remove all the directories?", DialogLayer::Default::No);
+        break;
+    case 1:
+        dialogs.askSaveDiscardCancel(nullptr, "List modified...", "Save the changes?");
+        break;
+    default:
+        QCOMPARE(dialogs.askRetryOrClose(nullptr, "Changes not saved...", "Quorva.ini"), false);
+        QCOMPARE(shownCaption(closeAnyway), QString("Close anyway"));
+        break;
+    }
+    const QStringList distinct(QSet<QString>(letters.begin(), letters.end()).values());
+    QCOMPARE(distinct.size(), letters.size());
 }
 
 QTEST_MAIN(TestQtDialogs)

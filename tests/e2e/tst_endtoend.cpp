@@ -3,6 +3,7 @@
 
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "support/Captions.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
@@ -162,7 +163,7 @@ void TestEndToEnd::sessionCreatesEditsAndRestores()
     QCOMPARE(c().chkViewList->checkState(), Qt::Checked);
     QTest::mouseClick(c().cmdDoList, Qt::LeftButton);
     QCOMPARE(c().labStatus->text(), QStringLiteral("List created, with 0 error(s) encountered..."));
-    QCOMPARE(c().cmdDoList->text(), QStringLiteral("Create List"));
+    QCOMPARE(shownCaption(c().cmdDoList->text()), QStringLiteral("Create List"));
     QVERIFY(!QApplication::overrideCursor());
 
     const QByteArray expected = "Files of " + files.toUtf8() +
@@ -271,7 +272,7 @@ void TestEndToEnd::closingDuringARunStopsItsWrites()
     QTimer closer;
     closer.setInterval(0);
     connect(&closer, &QTimer::timeout, this, [&] {
-        if (c().cmdDoList->text() != QLatin1String("Abort") || ++yieldsSeen < 100)
+        if (shownCaption(c().cmdDoList->text()) != QLatin1String("Abort") || ++yieldsSeen < 100)
             return;
         closer.stop();
         statusBeforeClose = c().labStatus->text();
@@ -286,7 +287,7 @@ void TestEndToEnd::closingDuringARunStopsItsWrites()
     QVERIFY2(statusBeforeClose.startsWith(QLatin1String("Creating list from")),
              qPrintable(statusBeforeClose));
     QVERIFY(!m_window->isVisible());
-    QCOMPARE(c().cmdDoList->text(), QStringLiteral("Create List"));
+    QCOMPARE(shownCaption(c().cmdDoList->text()), QStringLiteral("Create List"));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(m_dialogs->count("askYesNo"), 1);
     QCOMPARE(m_dialogs->calls.size(), 1);
@@ -355,7 +356,7 @@ void TestEndToEnd::unwritableListIsReported()
     QVERIFY2(status.startsWith(QLatin1String("The list could not be written to ") + listFile + " ("),
              qPrintable(status));
     QVERIFY2(!status.contains(QLatin1String("List created")), qPrintable(status));
-    QCOMPARE(c().cmdDoList->text(), QStringLiteral("Create List"));
+    QCOMPARE(shownCaption(c().cmdDoList->text()), QStringLiteral("Create List"));
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!WViewer::instance());
     QCOMPARE(m_dialogs->calls.size(), 1);

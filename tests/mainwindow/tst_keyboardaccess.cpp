@@ -7,16 +7,19 @@
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "support/Captions.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ShownText.h"
 #include "support/TestFolder.h"
 #include "widgets/StatusLabel.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +29,7 @@
 #include <QTabWidget>
 #include <QToolTip>
 #include <QtTest>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -61,6 +65,10 @@ private Q_SLOTS:
     void enterOnATagRowInsertsTheTag();
     void longStatusElidedWithTheWholeTextAsTooltip();
     void controlQClosesWithTheUsualShutDown();
+    void altLettersOncePerPage_data();
+    void altLettersOncePerPage();
+    void altLetterReachesItsControl_data();
+    void altLetterReachesItsControl();
 
 private:
     void showActive();
@@ -342,6 +350,85 @@ void TestKeyboardAccess::longStatusElidedWithTheWholeTextAsTooltip()
     m_window->Status(QStringLiteral("Waiting ..."));
     QVERIFY(!status->isElided());
     QCOMPARE(status->shownText(), QStringLiteral("Waiting ..."));
+}
+
+void TestKeyboardAccess::altLettersOncePerPage_data()
+{
+    QTest::addColumn<int>("page");
+    const char* pages[] = {"Main",       "Header",  "Body", "Footer", "Find & Replace",
+                           "Formatting", "Options", "Help", "Filters"};
+    for (int page = 0; page < int(std::size(pages)); ++page)
+        QTest::newRow(pages[page]) << page;
+}
+
+void TestKeyboardAccess::altLettersOncePerPage()
+{
+    QFETCH(int, page);
+    showActive();
+    c().tabTab->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    // What the page shows, the row below the tabs and the tab strip: every letter Alt can press
+    // there, each taken once; every button and check box of the page has one.
+    QHash<QChar, QString> taken;
+    const auto take = [&](const QString& caption, const QString& who) {
+        const QChar letter = altLetter(caption);
+        if (letter.isNull())
+            return;
+        QVERIFY2(!taken.contains(letter),
+                 qPrintable(QString("%1: %2 and %3").arg(letter, taken[letter], who)));
+        taken.insert(letter, who);
+    };
+    for (int tab = 0; tab < c().tabTab->count(); ++tab)
+        take(c().tabTab->tabText(tab), "tab " + c().tabTab->tabText(tab));
+    int buttons = 0;
+    for (QWidget* w : m_window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(m_window.get()) || w->window() != m_window.get())
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            QVERIFY2(!altLetter(button->text()).isNull(), qPrintable(w->objectName()));
+            take(button->text(), w->objectName());
+            ++buttons;
+        } else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy()) {
+            take(label->text(), w->objectName());
+        }
+    }
+    QVERIFY(buttons >= 4);
+}
+
+void TestKeyboardAccess::altLetterReachesItsControl_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("toggles");
+    QTest::newRow("Main: a check box") << 0 << int(Qt::Key_C) << "chkRecurseDirectories" << true;
+    QTest::newRow("Main: a label's list") << 0 << int(Qt::Key_B) << "cboSortOrder" << false;
+    QTest::newRow("Find & Replace: with") << 4 << int(Qt::Key_W) << "txtReplace" << false;
+    QTest::newRow("Formatting: Time") << 5 << int(Qt::Key_M) << "txtFormattingTime" << false;
+    QTest::newRow("Options: a digit") << 6 << int(Qt::Key_2) << "chkConvert20ToSpace" << true;
+    QTest::newRow("Options: a label's list") << 6 << int(Qt::Key_E) << "cboEscapeValues" << false;
+    QTest::newRow("Filters: Exclude") << 8 << int(Qt::Key_E) << "txtExclude" << false;
+    QTest::newRow("Help: the theme list below") << 7 << int(Qt::Key_T) << "cboTheme" << false;
+}
+
+void TestKeyboardAccess::altLetterReachesItsControl()
+{
+    QFETCH(int, page);
+    QFETCH(int, key);
+    QFETCH(QString, control);
+    QFETCH(bool, toggles);
+    showActive();
+    c().tabTab->setCurrentIndex(page);
+    c().tabTab->tabBar()->setFocus();
+    QCoreApplication::processEvents();
+    auto* target = m_window->findChild<QWidget*>(control);
+    QVERIFY(target);
+    auto* box = qobject_cast<QCheckBox*>(target);
+    const bool before = box && box->isChecked();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    if (toggles)
+        QTRY_COMPARE(box->isChecked(), !before);
 }
 
 QTEST_MAIN(TestKeyboardAccess)

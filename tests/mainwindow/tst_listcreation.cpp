@@ -6,6 +6,7 @@
 #include "mainwindow/MainControls.h"
 #include "mainwindow/TagReferenceList.h"
 #include "mainwindow/WMain.h"
+#include "support/Captions.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
@@ -77,7 +78,7 @@ void TestListCreation::finishedRun()
     // Watches the window from inside the run's yields, as a user would see it.
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
-        captions << c.cmdDoList->text();
+        captions << shownCaption(c.cmdDoList->text());
         waitCursorDuringRun =
             waitCursorDuringRun ||
             (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
@@ -88,7 +89,7 @@ void TestListCreation::finishedRun()
 
     QVERIFY(captions.contains("Abort"));
     QVERIFY(waitCursorDuringRun);
-    QCOMPARE(c.cmdDoList->text(), QString("Create List"));
+    QCOMPARE(shownCaption(c.cmdDoList->text()), QString("Create List"));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(c.labStatus->text(), QString("List created, with 0 error(s) encountered..."));
     const QByteArray list = m_folder->read("list.txt");
@@ -134,7 +135,7 @@ void TestListCreation::countAnswersTheWindowAndAborts()
     bool cursorBack = false;
     QTimer::singleShot(0, this, [&] {
         status = c.labStatus->text();
-        caption = c.cmdDoList->text();
+        caption = shownCaption(c.cmdDoList->text());
         QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
         cursorBack = !QApplication::overrideCursor();
     });
@@ -144,14 +145,14 @@ void TestListCreation::countAnswersTheWindowAndAborts()
     QCOMPARE(status, QString("Counting files..."));
     QCOMPARE(caption, QString("Abort"));
     QVERIFY(cursorBack);
-    QCOMPARE(c.cmdDoList->text(), QString("Create List"));
+    QCOMPARE(shownCaption(c.cmdDoList->text()), QString("Create List"));
     QCOMPARE(c.labStatus->text(), QString("List creation aborted by user..."));
     // Nothing was written, so nothing is asked.
     QVERIFY(!m_folder->exists("list.txt"));
     QCOMPARE(m_dialogs->count("askYesNo"), 0);
     // No click is left over to start another run.
     QCoreApplication::processEvents();
-    QCOMPARE(c.cmdDoList->text(), QString("Create List"));
+    QCOMPARE(shownCaption(c.cmdDoList->text()), QString("Create List"));
     QVERIFY(!m_folder->exists("list.txt"));
 }
 
@@ -176,7 +177,7 @@ void TestListCreation::abortThroughTheButton()
     QCOMPARE(m_dialogs->calls.last().title, QString("Aborted list creation..."));
     QCOMPARE(m_dialogs->calls.last().text, QString("Delete the partially created list?"));
     QCOMPARE(c.labStatus->text(), QString("List creation aborted by user..."));
-    QCOMPARE(c.cmdDoList->text(), QString("Create List"));
+    QCOMPARE(shownCaption(c.cmdDoList->text()), QString("Create List"));
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!WViewer::instance());
     if (deleteIt) {

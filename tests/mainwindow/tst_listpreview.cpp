@@ -5,6 +5,7 @@
 #include "mainwindow/WMain.h"
 #include "preview/WPreview.h"
 #include "run/ListPreview.h"
+#include "support/Captions.h"
 #include "support/MainWindowFixture.h"
 #include "support/PictureBytes.h"
 #include "support/ScriptedDialogs.h"
@@ -141,7 +142,7 @@ void TestListPreview::start()
 QByteArray TestListPreview::createList()
 {
     QTest::mouseClick(c().cmdDoList, Qt::LeftButton);
-    [&] { QTRY_COMPARE(c().cmdDoList->text(), QString("Create List")); }();
+    [&] { QTRY_COMPARE(shownCaption(c().cmdDoList->text()), QString("Create List")); }();
     return m_folder->read("list.txt");
 }
 

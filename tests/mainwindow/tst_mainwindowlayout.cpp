@@ -6,6 +6,7 @@
 #include "mainwindow/PageSwitch.h"
 #include "run/StatusText.h"
 #include "settings/ProgramFolder.h"
+#include "support/Captions.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -32,10 +33,8 @@ constexpr int kNotACheckBox = -1;
 // The visible text of a control: caption, title or content.
 QString textOf(const QWidget* w)
 {
-    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
-        return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(w))
-        return label->text();
+    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w))
+        return shownCaptionOf(w);
     if (const auto* box = qobject_cast<const QGroupBox*>(w))
         return box->title();
     if (const auto* edit = qobject_cast<const QLineEdit*>(w))
@@ -584,19 +583,22 @@ void TestMainWindowLayout::textsAreWhole()
             const QStyle* style = button->style();
             const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
                                      style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
-            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + margins <= size.width(),
+            QVERIFY2(button->fontMetrics().horizontalAdvance(shownCaption(button->text())) + margins <=
+                         size.width(),
                      qPrintable(name));
             QVERIFY2(button->sizeHint().height() <= size.height(), qPrintable(name));
         } else if (const auto* box = qobject_cast<QCheckBox*>(w)) {
             const QStyle* style = box->style();
             const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
                                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-            QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) + indicator <= size.width(),
+            QVERIFY2(box->fontMetrics().horizontalAdvance(shownCaption(box->text())) + indicator <=
+                         size.width(),
                      qPrintable(name));
             QVERIFY2(box->sizeHint().width() <= size.width(), qPrintable(name));
             QVERIFY2(box->sizeHint().height() <= size.height(), qPrintable(name));
         } else if (const auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
-            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= size.width(), qPrintable(name));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(shownCaptionOf(label)) <= size.width(),
+                     qPrintable(name));
             QVERIFY2(label->sizeHint().width() <= size.width(), qPrintable(name));
             QVERIFY2(label->sizeHint().height() <= size.height(), qPrintable(name));
         } else if (const auto* frame = qobject_cast<QGroupBox*>(w)) {
