@@ -29,7 +29,8 @@ QString roffText(const QString& text, bool isName)
         else if (c < 0x20)
             out += QLatin1Char(' ');
         else if (c >= 0x80)
-            out += QStringLiteral("\\[u%1]").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+            out +=
+                QStringLiteral("\\[u%1]").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
         else
             out += QChar(c);
     }
@@ -54,8 +55,9 @@ QString tagsSection()
     QString roff;
     for (const TagTableEntry& entry : tagTable()) {
         if (entry.isHeading()) {
-            roff += QStringLiteral(".SS \"%1\"\n").arg(roffText(headingTitle(QString::fromUtf8(entry.text)), false)
-                                                          .replace(QLatin1Char('"'), QStringLiteral("\\(dq")));
+            roff += QStringLiteral(".SS \"%1\"\n")
+                        .arg(roffText(headingTitle(QString::fromUtf8(entry.text)), false)
+                                 .replace(QLatin1Char('"'), QStringLiteral("\\(dq")));
         } else if (entry.isTag()) {
             roff += QStringLiteral(".TP\n\\fB%1\\fR\n%2\n")
                         .arg(roffText(QString::fromLatin1(entry.tag), true),
@@ -88,7 +90,8 @@ int main(int argc, char* argv[])
     section.chop(1); // the marker's own line end follows
     lines[marker] = section;
     QString error;
-    if (!writeFileAtomically(QString::fromLocal8Bit(argv[2]), lines.join(QLatin1Char('\n')).toUtf8(), &error)) {
+    if (!writeFileAtomically(QString::fromLocal8Bit(argv[2]), lines.join(QLatin1Char('\n')).toUtf8(),
+                             &error)) {
         std::fprintf(stderr, "%s: %s\n", argv[2], qPrintable(error));
         return 1;
     }

@@ -21,10 +21,9 @@ int main(int argc, char* argv[])
         // No window and no display: the list engine needs QtCore (and QtGui's picture readers).
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Quorva"));
-        // Only a list that is made, or the theme list, gives a new user the starter themes: help,
-        // the version, the other lists and a bad argument write nothing anywhere.
-        const ProgramFolder folder = request.action == CommandLineRequest::Action::CreateList ||
-                                             request.action == CommandLineRequest::Action::ListThemes
+        // Only a list that is made gives a new user the starter themes: help, the version, the
+        // lists and a bad argument write nothing anywhere.
+        const ProgramFolder folder = request.action == CommandLineRequest::Action::CreateList
                                          ? ProgramFolder::ofApplication()
                                          : ProgramFolder::locate(QCoreApplication::applicationDirPath(),
                                                                  ProgramFolder::userConfigHome());

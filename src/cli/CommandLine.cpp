@@ -330,7 +330,8 @@ QString usageText()
            spellings +
            QStringLiteral(
                "  -q, --quiet                print only failures\n"
-               "      --list-themes          print the names of the themes, one a line\n"
+               "      --list-themes          print the names of the themes, one a line (before the first\n"
+               "                             start, the starter themes it will copy)\n"
                "      --list-tags            print every tag and what it gives, one a line\n"
                "      --list-options         print the long options, one a line (for completions)\n"
                "      --list-controls        print CONTROL=VALUE for every value a control offers\n"
@@ -338,8 +339,9 @@ QString usageText()
                "  -V, --version              print the version\n"
                "\n"
                "Status lines go to standard error. Settings and themes are not changed. Exit status:\n"
-               "0 list written, 1 list written with tag errors or from a folder that could not be read,\n"
-               "2 bad arguments or list not written, 129/130/143 interrupted.\n"
+               "0 list written, 1 list written with tag errors or from a folder that could not be read\n"
+               "(or on a first start that could not copy the starter themes), 2 bad arguments or list\n"
+               "not written, 129/130/143 interrupted.\n"
                "\n"
                "The controls that --option sets:\n") +
            wrappedOptionControlNames(2, 88) + QLatin1Char('\n');

@@ -16,6 +16,7 @@
 #include "text/TerminalText.h"
 #include "version/Version.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <csignal>
@@ -260,12 +261,13 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
     case CommandLineRequest::Action::Invalid:
         return badArguments(err, request.error);
     case CommandLineRequest::Action::ListThemes: {
-        const QStringList names = ThemeFile::themeNamesInFolder(folder.themesFolder());
-        // No themes because the user's folder could not be set up is a failure, not an empty list.
-        if (names.isEmpty() && !folder.setUpError().isEmpty()) {
-            printLine(err, folder.setUpError());
-            return kExitFailure;
-        }
+        // Listing writes nothing: before a first start has copied the starter themes, the list
+        // is of the starter themes that it will copy.
+        const bool firstStart = !QFileInfo(QDir::cleanPath(folder.themesFolder())).isDir();
+        const QStringList names =
+            ThemeFile::themeNamesInFolder(firstStart ? folder.starterThemesFolder() : folder.themesFolder());
+        if (names.isEmpty())
+            printLine(err, QStringLiteral("no themes in %1").arg(QDir::cleanPath(folder.themesFolder())));
         // One name a line: a name holding a line break could not be told apart. A terminal is
         // shown control characters as escapes; a script reading a pipe gets the names as they are.
         const bool toTerminal = isatty(STDOUT_FILENO) == 1;
@@ -306,6 +308,12 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
         else
             controls.append(control);
     }
+
+    // A first start that could not give the user the starter themes says so, and its list,
+    // if one is written, is not reported as a clean success.
+    const bool setUpFailed = !folder.setUpError().isEmpty();
+    if (setUpFailed)
+        printLine(err, folder.setUpError());
 
     ControlValues values;
     QString error;
@@ -365,5 +373,6 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
         printLine(err, host.lastStatus());
     if (failed)
         return kExitFailure;
-    return run.errors() > 0 || unreadable.contains(true) ? kExitListWithErrors : kExitListWritten;
+    return run.errors() > 0 || unreadable.contains(true) || setUpFailed ? kExitListWithErrors
+                                                                        : kExitListWritten;
 }

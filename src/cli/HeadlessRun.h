@@ -9,7 +9,8 @@
 // Exit statuses of the command line.
 enum ExitStatus {
     kExitListWritten = 0,
-    kExitListWithErrors = 1, // tag errors, or a folder that could not be listed
+    kExitListWithErrors = 1, // tag errors, a folder that could not be listed, or a first start
+                             // that could not copy the starter themes
     kExitFailure = 2,        // bad arguments, or a list that could not be written
 };
 

@@ -60,34 +60,59 @@ void TestFirstStart::fullDiskOnFirstStart()
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.whyNotMounted()));
     TestFolder program(false);
-    program.write("share/quorva/Themes/Alpha.txt", "[Header]\r\nHeader=a\r\n");
+    program.write("share/quorva/Themes/Alpha.txt", "[Body]\r\nBody Main=%filename\r\n");
+    program.write("files/one.txt", "1");
     program.mkdir("bin");
     const QString binary = program.filePath("bin/quorva");
     QVERIFY(QFile::copy(QUORVA_BINARY, binary));
     QFile::setPermissions(binary, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
     disk.fill();
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList filled = QDir(disk.path()).entryList(all);
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", disk.path());
     process.setProcessEnvironment(environment);
+
+    // The theme list only reads: the starter themes that a first start will copy.
     process.start(binary, {"--list-themes"});
     QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("Alpha\n"));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QDir(disk.path()).entryList(all), filled);
+
+    // A first start that makes a list cannot copy them, and says so; nothing claims success.
+    const QString list = program.filePath("list.txt");
+    const QStringList createList{"--create-list",           "--theme",  "Alpha", "--dir",
+                                 program.filePath("files"), "--output", list};
+    process.start(binary, createList);
+    QVERIFY(process.waitForFinished(60000));
     const QByteArray err = process.readAllStandardError();
-    QCOMPARE(process.readAllStandardOutput(), QByteArray());
     const QByteArray expected = "quorva: The starter themes could not be copied to " +
                                 QFile::encodeName(disk.path()) + "/quorva/Themes (No space left on device).";
     QVERIFY2(err.contains(expected), err.constData());
     QCOMPARE(process.exitCode(), 2);
+    QVERIFY(!QFile::exists(list));
 
-    // Once there is room, the next start copies them.
-    disk.unfill();
-    process.start(binary, {"--list-themes"});
+    // Without a theme named, the list is written from the designed templates, and the exit
+    // status still tells of the failed start.
+    process.start(binary, {"--create-list", "--dir", program.filePath("files"), "--output", list, "--quiet"});
     QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.readAllStandardOutput(), QByteArray("Alpha\n"));
+    QVERIFY2(process.readAllStandardError().contains(expected), "the failed copy is not reported");
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(QFile::exists(list));
+
+    // Once there is room, the next start copies them, and nothing half made stays behind.
+    disk.unfill();
+    process.start(binary, createList);
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(!process.readAllStandardError().contains("starter themes"));
     QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(QDir(disk.path() + "/quorva").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{"Themes"});
+    QVERIFY(readWholeFile(list).contains("one.txt"));
+    QCOMPARE(QDir(disk.path() + "/quorva").entryList(all), QStringList{"Themes"});
+    QCOMPARE(QDir(disk.path() + "/quorva/Themes").entryList(QDir::Files), QStringList{"Alpha.txt"});
 }
 
 void TestFirstStart::controlCharactersOfNamesEscaped()

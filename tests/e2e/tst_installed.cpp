@@ -218,12 +218,14 @@ void TestInstalled::installedProgramRunsFromAReadOnlyTree()
         QCOMPARE(run(args).first, args == QStringList{"--colour"} ? 2 : 0);
     QVERIFY(QDir(home.path()).isEmpty());
 
-    // The first start gives the user the starter themes.
+    // The theme list, before a first start, lists the starter themes that it will copy, and
+    // writes nothing either.
     const auto [listed, themes] = run({"--list-themes"});
     QCOMPARE(listed, 0);
     QVERIFY2(themes.contains("M3U Playlist\n"), themes.constData());
-    QCOMPARE(filesIn(home.path() + "/quorva/Themes"),
-             QDir(tree.filePath("share/quorva/Themes")).entryList(QDir::Files));
+    QVERIFY(QDir(home.path()).isEmpty());
+
+    // The first list made gives the user the starter themes.
 
     const QString output = files.filePath("list.m3u");
     const auto [created, messages] =
