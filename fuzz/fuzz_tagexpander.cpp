@@ -122,13 +122,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.modified = statedLength; // any time, far outside the calendar too
     file.relativePath = file.name;
     QString sFile = noFile ? QString() : file.name;
+    // A folder for the folder tags: its name from the file's, its totals any numbers.
+    ExpansionFolder section{folder + file.name + u'/',  file.name,   file.name + u'/', int(fileNumber & 0xff),
+                            {fileNumber, statedLength}, std::nullopt};
+    if (flags & (1 << 15))
+        section.tree = FolderTotals{options.totalDirs, statedLength / 2};
+    options.directories = {folder, options.saveList};
 
     FileInfo fileInfo(nullptr, 96.0, 96.0);
     TagExpander expander(fileInfo);
     expander.setClock([now] { return now; });
     qint32 errors = 0;
     const QString result = expander.ProcessString(tmpl, sFile, fileNumber, totalSize, folder,
-                                                  noFile ? nullptr : &file, options, errors);
+                                                  noFile ? nullptr : &file, options, errors, {}, &section);
     if (created)
         ::unlink(file.nativePath.constData());
 
@@ -137,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (print)
         std::fprintf(stderr, "name %s\ntemplate %s\nresult %s\nerrors %d\n", name.toHex().constData(),
                      qPrintable(tmpl), qPrintable(result), int(errors));
-    FUZZ_CHECK(errors >= 0 && errors <= 16);
+    FUZZ_CHECK(errors >= 0 && errors <= 21);
     // Every tag starts with "%": a template without one comes back as it was.
     if (options.findTexts.isEmpty() && !tmpl.contains(u'%'))
         FUZZ_CHECK(result == tmpl);

@@ -46,6 +46,11 @@ public:
         return current() ? QByteArrayView(current()->path).sliced(current()->rowFolderLength)
                          : QByteArrayView();
     }
+    FolderTotals ownTotals() const override { return current() ? current()->own : FolderTotals(); }
+    std::optional<FolderTotals> treeTotals() const override
+    {
+        return current() ? current()->tree : std::nullopt;
+    }
 
 private:
     const ListPreview::RecordedFolder* current() const
@@ -59,11 +64,6 @@ private:
     qsizetype m_folder = -1;
     FolderEntries m_none;
 };
-
-bool sameListing(const ListingOptions& a, const ListingOptions& b)
-{
-    return a.recurse == b.recurse && a.order == b.order && a.descending == b.descending;
-}
 
 } // namespace
 
@@ -81,7 +81,22 @@ ListPreview::ReadRow ListPreview::readRow(const QString& entry, const ListingOpt
     RecordedRow& row = *recorded;
     QElapsedTimer reading;
     reading.start();
-    WalkedRow walked(entry, listing, [&] { return reading.elapsed() > readingTime || (stop && stop()); });
+    const StopCheck stopReading = [&] { return reading.elapsed() > readingTime || (stop && stop()); };
+    WalkedRow walked(entry, listing, stopReading);
+    bool cut = false;
+    if (listing.treeTotals) {
+        // The trees' totals come from a count of the whole row, as in a run; one that takes too
+        // long leaves them out, and the walk has its own reading time.
+        auto counted = std::make_unique<WalkCache>();
+        qint64 keepNone = 0;
+        DirectoryWalk count(entry, listing, stopReading);
+        count.count(counted.get(), &keepNone);
+        if (count.stopped())
+            cut = true;
+        else
+            walked.walk.useCache(std::move(counted));
+        reading.restart();
+    }
     walked.walk.setUnreadableFolderHandler([&row](const QByteArray& path, int error) {
         RecordedFolder folder;
         folder.path = path;
@@ -92,6 +107,8 @@ ListPreview::ReadRow ListPreview::readRow(const QString& entry, const ListingOpt
         RecordedFolder folder;
         folder.path = walked.folderPath().toByteArray();
         folder.rowFolderLength = folder.path.size() - walked.relativeFolder().size();
+        folder.own = walked.ownTotals();
+        folder.tree = walked.treeTotals();
         const FolderEntries& files = walked.files();
         for (qsizetype k = 0; k < files.size() && kept < wanted; ++k) {
             if (!folder.files.add(files.name(k)))
@@ -103,12 +120,12 @@ ListPreview::ReadRow ListPreview::readRow(const QString& entry, const ListingOpt
         }
         row.append(std::move(folder));
     }
-    return {entry, recorded, walked.stopped()};
+    return {entry, recorded, cut || walked.stopped()};
 }
 
 void ListPreview::adopt(const QList<ReadRow>& rows, const ListingOptions& listing)
 {
-    if (!sameListing(listing, m_listing))
+    if (!listing.sameListing(m_listing))
         return;
     for (const ReadRow& read : rows) {
         m_rows.insert(read.entry, read.row);
@@ -119,7 +136,7 @@ void ListPreview::adopt(const QList<ReadRow>& rows, const ListingOptions& listin
 
 void ListPreview::takeListing(const ListingOptions& listing)
 {
-    if (!sameListing(listing, m_listing)) {
+    if (!listing.sameListing(m_listing)) {
         m_listing = listing;
         forgetListings();
     }
@@ -177,7 +194,7 @@ ListPreview::Result ListPreview::compose(ListInputs& inputs)
         piece(Block::File, text.relativePath(), [&] { text.body(); });
         ++result.files;
     }
-    result.moreFiles = result.files == m_maxFiles && text.nextFile();
+    result.moreFiles = result.files == m_maxFiles && text.moreFiles();
     piece(Block::Footer, QString(), [&] { text.footer(); });
 
     result.text = std::move(sink.text);

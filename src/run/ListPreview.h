@@ -65,6 +65,8 @@ public:
         qsizetype rowFolderLength = 0;
         FolderEntries files;
         int unreadable = 0; // the errno of a folder that could not be read, else 0
+        FolderTotals own;   // of all the folder's listed files, kept or not
+        std::optional<FolderTotals> tree;
     };
     using RecordedRow = QList<RecordedFolder>;
 

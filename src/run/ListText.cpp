@@ -4,6 +4,8 @@
 
 #include "text/LineEnds.h"
 
+#include <algorithm>
+
 ListText::ListText(ListInputs& inputs, TagExpander& expander, ListTextSink& sink, qint32& errors, bool walked,
                    RowLister rows)
     : m_inputs(inputs), m_expander(expander), m_sink(sink), m_errors(errors), m_walked(walked),
@@ -17,6 +19,15 @@ ListText::ListText(ListInputs& inputs, TagExpander& expander, ListTextSink& sink
 }
 
 ListText::~ListText() = default;
+
+FolderTotals RowFiles::ownTotals() const
+{
+    const FolderEntries& entries = files();
+    FolderTotals totals{entries.size(), 0};
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        totals.bytes += std::max<qint64>(entries.item(i).size, 0);
+    return totals;
+}
 
 void ListText::appendBlock(const QString& block)
 {
@@ -75,6 +86,13 @@ bool ListText::nextFile()
                 // stays the row as typed.
                 if (m_walked)
                     setCurrentDirectory(QString::fromUtf8(m_folderPath));
+                takeFolder();
+                // A folder without files to list (given with "List folders without files") is
+                // all section.
+                if (m_row->files().isEmpty() && !m_quiet && sectionsOn()) {
+                    openSection();
+                    closeSection();
+                }
                 readMediaAhead();
                 continue;
             }
@@ -106,6 +124,74 @@ bool ListText::nextFile()
     return true;
 }
 
+bool ListText::moreFiles()
+{
+    m_quiet = true;
+    const bool more = nextFile();
+    m_quiet = false;
+    return more;
+}
+
+void ListText::takeFolder()
+{
+    ++m_folderNumber;
+    ExpansionFolder& folder = m_folder;
+    folder.path = QString::fromUtf8(m_folderPath);
+    folder.relativePath = m_relativeFolder;
+    folder.depth = int(m_relativeFolder.count(QLatin1Char('/')));
+    QStringView name(folder.path);
+    if (name.size() > 1 && name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    folder.name =
+        name.size() > 1 ? name.mid(name.lastIndexOf(QLatin1Char('/')) + 1).toString() : name.toString();
+    folder.own = m_row->ownTotals();
+    folder.tree = m_row->treeTotals();
+    // Without a walk a row has no listed subfolder: its tree is the folder.
+    if (!m_walked && !folder.tree)
+        folder.tree = folder.own;
+}
+
+bool ListText::sectionsOn()
+{
+    const RunValues& values = m_inputs.values();
+    return !values.folderHeader.isEmpty() || !values.folderFooter.isEmpty();
+}
+
+void ListText::appendSectionBlock(const QString& stored, Converted& converted, const ExpansionFolder& folder)
+{
+    // An empty template writes no line.
+    if (stored.isEmpty())
+        return;
+    QString noFile;
+    const QString& text = withTheLineEnd(stored, converted);
+    appendBlock(m_expander.ProcessString(text, noFile, m_fileNumber, m_totalSize, m_openDirectory, nullptr,
+                                         m_inputs.values(), m_errors, m_mediaTotals, &folder));
+}
+
+void ListText::openSection()
+{
+    closeSection();
+    takeLineEnd();
+    m_openFolder = m_folder;
+    m_openNumber = m_folderNumber;
+    m_openDirectory = m_currentDirectory;
+    appendSectionBlock(m_inputs.values().folderHeader, m_folderHeader, m_openFolder);
+}
+
+void ListText::closeSection()
+{
+    if (m_openNumber < 0)
+        return;
+    m_openNumber = -1;
+    // The separator stands between two files of one folder: the folder's last block ends its line.
+    if (!m_separator.isEmpty()) {
+        m_sink.append(LineEnds::text(m_lineEnd));
+        m_separator.clear();
+    }
+    takeLineEnd();
+    appendSectionBlock(m_inputs.values().folderFooter, m_folderFooter, m_openFolder);
+}
+
 void ListText::readMediaAhead()
 {
     if (!m_mediaNeeds) {
@@ -134,6 +220,9 @@ void ListText::body()
 {
     if (!m_row || m_currentFile < 0)
         return;
+    // The folder's section begins before its first block, with the totals of the files before it.
+    if (m_openNumber != m_folderNumber && sectionsOn())
+        openSection();
     const FolderEntries& files = m_row->files();
     const QByteArrayView name = files.name(m_currentFile);
     const qint64 size = files.item(m_currentFile).size;
@@ -156,9 +245,9 @@ void ListText::body()
     QString sFile = file.name;
     const RunValues& options = m_inputs.values();
     takeLineEnd();
-    const QString block =
-        m_expander.ProcessString(withTheLineEnd(options.bodyTemplate, m_body), sFile, m_fileNumber,
-                                 m_totalSize, m_currentDirectory, &file, options, m_errors, m_mediaTotals);
+    const QString block = m_expander.ProcessString(withTheLineEnd(options.bodyTemplate, m_body), sFile,
+                                                   m_fileNumber, m_totalSize, m_currentDirectory, &file,
+                                                   options, m_errors, m_mediaTotals, &m_folder);
     if (!m_separator.isEmpty())
         m_sink.append(m_separator);
     // The separator's line breaks are worked out once per change.
@@ -175,6 +264,7 @@ void ListText::body()
 
 void ListText::footer()
 {
+    closeSection();
     // The last block's line end is the one it was written with.
     if (!m_separator.isEmpty()) {
         m_sink.append(LineEnds::text(m_lineEnd));

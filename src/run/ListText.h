@@ -1,7 +1,9 @@
 #pragma once
 // The text of one list, piece by piece, exactly as a run writes it: the expanded header, one
 // expanded Body block per file of the directory list, the expanded footer, each followed by the
-// theme's line end (CR LF or LF), which also ends every line inside them.
+// theme's line end (CR LF or LF), which also ends every line inside them. With folder sections,
+// each folder's Body blocks stand between its "Before each folder" and "After each folder"
+// blocks (each walked folder, or each row when not walking).
 // The run and the preview both make their text here, so what the preview shows is what the run
 // writes. It asks for its inputs' values afresh for every piece, writes no file and touches no window: each
 // piece goes to a sink, and the files of each row come from a RowFiles that the caller makes.
@@ -40,6 +42,10 @@ public:
     // The folder of files(), and its part below the row's folder ("" at the top, "sub/" below).
     virtual QByteArrayView folderPath() const = 0;
     virtual QByteArrayView relativeFolder() const = 0;
+    // The folder's listed files and their bytes; by default those of files().
+    virtual FolderTotals ownTotals() const;
+    // The folder with all its listed subfolders, where a count kept them.
+    virtual std::optional<FolderTotals> treeTotals() const { return std::nullopt; }
 };
 
 class ListText {
@@ -60,12 +66,14 @@ public:
     // false after the last file, or when a listing was stopped (stopped() then says so).
     bool nextFile();
     bool stopped() const { return m_stopped; }
+    // Whether another file follows, for a text that ends here: what it passes is not written.
+    bool moreFiles();
     // The Body block of the file that nextFile() moved to: it is counted and measured here. With a
     // separator ("Between files") its line end waits: the separator takes its place when another
     // block follows.
     void body();
-    // Ends the last Body block, then the footer when "Insert footer" is on, with the number and
-    // total size of the files so far.
+    // Ends the last Body block and its folder's section, then the footer when "Insert footer" is on, with the
+    // number and total size of the files so far.
     void footer();
 
     qint32 fileNumber() const { return m_fileNumber; }
@@ -88,6 +96,13 @@ private:
     // Starts reading the media facts of the current folder's files ahead, when the templates use them.
     void readMediaAhead();
     void setCurrentDirectory(const QString& directory);
+    // The folder the walk has moved to, for its section and its files' blocks.
+    void takeFolder();
+    bool sectionsOn();
+    // The section of the current folder begins, after the section that is open ends.
+    void openSection();
+    void closeSection();
+    void appendSectionBlock(const QString& stored, Converted& converted, const ExpansionFolder& folder);
 
     ListInputs& m_inputs;
     TagExpander& m_expander;
@@ -113,6 +128,15 @@ private:
     LineEnd m_separatorLineEnd = LineEnd::CrLf;
     LineEnd m_lineEnd = LineEnd::CrLf;
     Converted m_body; // the Body template
+    Converted m_folderHeader;
+    Converted m_folderFooter;
+
+    ExpansionFolder m_folder;     // the folder of the current files
+    qint64 m_folderNumber = 0;    // counts the folders moved to
+    ExpansionFolder m_openFolder; // the folder whose section is open, for its end
+    qint64 m_openNumber = -1;     // and its number; -1 while no section is open
+    QString m_openDirectory;      // and the current directory it began with
+    bool m_quiet = false;         // moving on without writing
 
     qint32 m_fileNumber = 0;
     double m_totalSize = 0.0;

@@ -10,8 +10,8 @@
 #include <QStringList>
 
 struct RunValues : ExpansionOptions {
-    QStringList directories; // lvwDirectories; saveList (inherited) is txtOutputFile, the list file
-    QString bodyTemplate;    // txtBody with CR LF line ends
+    // directories (inherited) is lvwDirectories, saveList (inherited) txtOutputFile, the list file.
+    QString bodyTemplate; // txtBody with CR LF line ends
     CheckState insertHeader;
     CheckState insertFooter;
     CheckState progressStatus;

@@ -15,6 +15,7 @@ public:
     const FolderEntries& files() const override { return walk.files(); }
     QByteArrayView folderPath() const override { return walk.folderPath(); }
     QByteArrayView relativeFolder() const override { return walk.relativeFolder(); }
+    std::optional<FolderTotals> treeTotals() const override { return walk.treeTotals(); }
 
     DirectoryWalk walk;
 };

@@ -41,6 +41,7 @@ struct ExpansionOptions {
     WidthValue filenameWidth;
     QString fileNumberFormat;
     int totalDirs = 0;
+    QStringList directories; // the directory list's rows, for %directories
     QString saveList;
     CheckState forceFilesizeWidths;
     WidthValue filesizeWidth;

@@ -418,7 +418,7 @@ TagExpander::TagExpander(FileInfo& fileInfo)
 QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 lTotalFilesProcessed,
                                    double dTotalSize, const QString& currentDirectory,
                                    const ExpansionFile* file, const ExpansionOptions& options, qint32& errors,
-                                   const MediaTotals& mediaTotals)
+                                   const MediaTotals& mediaTotals, const ExpansionFolder* folder)
 {
     // Values whose tag is absent are not worked out unless working them out can fail or has
     // side effects (file reads, the preview): the result and the error count are the same.
@@ -442,6 +442,8 @@ QString TagExpander::ProcessString(const QString& sText, QString& sFile, qint32 
     expandMediaFacts(e.work, file, e.forFile,
                      e.forFile ? entryFolder(currentDirectory) + (file ? file->name : e.name) : QString(),
                      e.extension, e.name, mediaTotals);
+    if (folder)
+        expandFolderTags(e, *folder);
     return e.work.take();
 }
 
@@ -497,6 +499,9 @@ void TagExpander::expandNameAndPlace(Expansion& e)
     work.replace(u"%filename", e.name);
     if (work.contains(u"%filenumber"))
         work.replace(u"%filenumber", m_fileNumberFormat.get(options.fileNumberFormat).number(e.fileNumber));
+    // Before %directory, which begins it.
+    if (work.contains(u"%directories"))
+        work.replace(u"%directories", options.directories.join(QStringLiteral("; ")));
     if (options.forceDirectoryWidth) {
         if (const auto width = options.directoryWidth.width())
             work.replace(u"%directory", PadText(e.currentDirectory, *width));
@@ -510,47 +515,54 @@ void TagExpander::expandNameAndPlace(Expansion& e)
     work.replace(u"%savelist", options.saveList);
 }
 
+namespace {
+
+struct SizeUnit {
+    double divisor;
+    QLatin1String unit;
+};
+const SizeUnit kSizeUnits[] = {{1.0, QLatin1String("b")},
+                               {1024.0, QLatin1String("KB")},
+                               {1024.0 * 1024.0, QLatin1String("MB")},
+                               {1024.0 * 1024.0 * 1024.0, QLatin1String("GB")}};
+
+} // namespace
+
+std::optional<QString> TagExpander::sizeText(const ExpansionOptions& options, qint64 bytes, int k)
+{
+    const SizeUnit& size = kSizeUnits[k];
+    const double value = double(bytes) / size.divisor;
+    const bool inBytes = k == 0;
+    if (options.forceFilesizeWidths) {
+        const std::optional<int> width = options.filesizeWidth.width();
+        if (!width)
+            return std::nullopt;
+        return PadText(inBytes ? m_sizeFormats[0].get(kByteFormatPadded).number(value)
+                               : m_sizeFormats[k].get(options.filesizeFormat + size.unit).number(value),
+                       *width);
+    }
+    return (inBytes ? m_byteFormat.get(kByteFormat).number(value)
+                    : m_filesizeFormat.get(options.filesizeFormat).number(value)) +
+           size.unit;
+}
+
 void TagExpander::expandFileSizes(Expansion& e)
 {
     const ExpansionOptions& options = e.options;
     const bool measured = e.file && e.file->length.has_value();
     const qint64 length = measured ? *e.file->length : 0;
-    std::optional<int> sizeWidth;
-    if (options.forceFilesizeWidths)
-        sizeWidth = options.filesizeWidth.width();
-    struct SizeTag {
-        const char16_t* tag;
-        double divisor;
-        QLatin1String unit;
-    };
-    static const SizeTag sizeTags[] = {{u"%filesizeB", 1.0, QLatin1String("b")},
-                                       {u"%filesizeKB", 1024.0, QLatin1String("KB")},
-                                       {u"%filesizeMB", 1024.0 * 1024.0, QLatin1String("MB")},
-                                       {u"%filesizeGB", 1024.0 * 1024.0 * 1024.0, QLatin1String("GB")}};
+    const bool widthFails = options.forceFilesizeWidths && !options.filesizeWidth.width();
+    static const char16_t* const sizeTags[] = {u"%filesizeB", u"%filesizeKB", u"%filesizeMB", u"%filesizeGB"};
     // Each size counts its own failure, whether its tag is used or not.
     for (int k = 0; k < 4; ++k) {
-        const SizeTag& size = sizeTags[k];
-        const QStringView tag(size.tag);
-        if (!measured || (options.forceFilesizeWidths && !sizeWidth)) {
+        const QStringView tag(sizeTags[k]);
+        if (!measured || widthFails) {
             ++e.errors;
             e.work.replaceMissing(tag);
             continue;
         }
-        if (!e.work.contains(tag))
-            continue;
-        const double value = double(length) / size.divisor;
-        const bool bytes = size.divisor == 1.0;
-        QString text;
-        if (options.forceFilesizeWidths) {
-            text = bytes ? m_sizeFormats[0].get(kByteFormatPadded).number(value)
-                         : m_sizeFormats[k].get(options.filesizeFormat + size.unit).number(value);
-            text = PadText(text, *sizeWidth);
-        } else {
-            text = (bytes ? m_byteFormat.get(kByteFormat).number(value)
-                          : m_filesizeFormat.get(options.filesizeFormat).number(value)) +
-                   size.unit;
-        }
-        e.work.replace(tag, text);
+        if (e.work.contains(tag))
+            e.work.replace(tag, *sizeText(options, length, k));
     }
 }
 
@@ -604,6 +616,8 @@ void TagExpander::expandRunningTotals(Expansion& e)
         }
         total /= 1024.0;
     }
+    if (e.work.contains(u"%totalfiles"))
+        e.work.replace(u"%totalfiles", QString::number(e.fileNumber));
 }
 
 void TagExpander::expandClockAndTheme(Expansion& e)
@@ -628,4 +642,63 @@ void TagExpander::expandClockAndTheme(Expansion& e)
     } else {
         work.replace(u"%currenttheme", options.themeName);
     }
+}
+
+void TagExpander::expandFolderTags(Expansion& e, const ExpansionFolder& folder)
+{
+    // After every other tag, so that no tag is looked for in a folder's name. Each value is worked
+    // out only where its tag is used.
+    WorkingText& work = e.work;
+    const ExpansionOptions& options = e.options;
+    if (work.contains(u"%indent")) {
+        // The Body's file lies one level below its folder.
+        const int levels = folder.depth + (e.forFile ? 1 : 0);
+        work.replace(u"%indent", options.indent.repeated(levels));
+    }
+    if (work.contains(u"%folder_depth"))
+        work.replace(u"%folder_depth", QString::number(folder.depth));
+    const auto totals = [&](QStringView prefix, const std::optional<FolderTotals>& sums) {
+        const QString files = prefix + QLatin1String("files");
+        const QString bytes = prefix + QLatin1String("bytes");
+        const QString sizes[] = {prefix + QLatin1String("sizeKB"), prefix + QLatin1String("sizeMB")};
+        const bool used = work.contains(files) || work.contains(bytes) || work.contains(sizes[0]) ||
+                          work.contains(sizes[1]);
+        if (!used)
+            return;
+        if (!sums) {
+            // Not known: counted, and written as no value where values are escaped.
+            ++e.errors;
+            for (const QString& tag : {files, bytes, sizes[0], sizes[1]})
+                work.replaceMissing(tag);
+            return;
+        }
+        work.replace(files, QString::number(sums->files));
+        work.replace(bytes, QString::number(sums->bytes));
+        for (int k = 1; k <= 2; ++k) {
+            if (!work.contains(sizes[k - 1]))
+                continue;
+            if (const std::optional<QString> text = sizeText(options, sums->bytes, k)) {
+                work.replace(sizes[k - 1], *text);
+            } else {
+                ++e.errors;
+                work.replaceMissing(sizes[k - 1]);
+            }
+        }
+    };
+    totals(u"%folder_", folder.own);
+    totals(u"%tree_", folder.tree);
+    if (work.contains(u"%folder_relativepath"))
+        work.replace(u"%folder_relativepath", folder.relativePath);
+    if (work.contains(u"%folder_path")) {
+        if (!options.forceDirectoryWidth)
+            work.replace(u"%folder_path", folder.path);
+        else if (const auto width = options.directoryWidth.width())
+            work.replace(u"%folder_path", PadText(folder.path, *width));
+        else {
+            ++e.errors;
+            work.replaceMissing(u"%folder_path");
+        }
+    }
+    if (work.contains(u"%folder_name"))
+        work.replace(u"%folder_name", folder.name);
 }

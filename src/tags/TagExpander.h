@@ -6,6 +6,7 @@
 #include "fileinfo/FileInfo.h"
 #include "fileinfo/MediaFacts.h"
 #include "format/VarFormat.h"
+#include "listing/FolderTotals.h"
 #include "tags/ExpansionOptions.h"
 
 #include <QByteArray>
@@ -26,6 +27,17 @@ struct ExpansionFile {
     const MediaFacts* media = nullptr;
 };
 
+// The folder a section names, or the folder that holds the Body's file.
+struct ExpansionFolder {
+    QString path;         // as %directory shows a walked folder: "/music/Album/"
+    QString name;         // its last component: "Album"
+    QString relativePath; // below its row: "" for the row's own folder, then "Album/", "Album/CD1/"
+    int depth = 0;        // levels below its row
+    FolderTotals own;     // its listed files
+    // With every listed subfolder; no value where the count could not say.
+    std::optional<FolderTotals> tree;
+};
+
 // What the run has added up over the files so far, for the running totals of media facts.
 struct MediaTotals {
     qint64 audioMilliseconds = 0;
@@ -42,11 +54,12 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     // sFile is the file's name (empty for the header and footer) and receives the display name.
-    // errors grows by one for every failing step.
+    // errors grows by one for every failing step. folder: the folder of a section, or of the
+    // Body's file; without one the folder tags stay as they are, as a file's tags in the header.
     QString ProcessString(const QString& sText, QString& sFile, qint32 lTotalFilesProcessed,
                           double dTotalSize, const QString& currentDirectory, const ExpansionFile* file,
                           const ExpansionOptions& options, qint32& errors,
-                          const MediaTotals& mediaTotals = {});
+                          const MediaTotals& mediaTotals = {}, const ExpansionFolder* folder = nullptr);
 
 private:
     struct Expansion;
@@ -59,6 +72,9 @@ private:
     void expandMediaTags(Expansion& e);
     void expandRunningTotals(Expansion& e);
     void expandClockAndTheme(Expansion& e);
+    void expandFolderTags(Expansion& e, const ExpansionFolder& folder);
+    // A size in kilobytes (k 1) or megabytes (k 2) in the filesize format, padded when widths are forced.
+    std::optional<QString> sizeText(const ExpansionOptions& options, qint64 bytes, int k);
 
     FileInfo& m_fileInfo;
     std::function<QDateTime()> m_clock;

@@ -78,6 +78,23 @@ constexpr TagTableEntry kTags[] = {
     {"%exif_focallength", "The focal length, as 35 mm."},
     {"%exif_orientation", "The orientation, 1 to 8 (6: turn right to be upright)."},
     {"%exif_gps", "Latitude and longitude, as 48.85837,2.29448."},
+    {nullptr, nullptr},
+    {nullptr, "-- FOLDERS (BEFORE AND AFTER EACH FOLDER, AND THE BODY) --"},
+    {"%folder_path", "The folder's path, as %directory shows it."},
+    {"%folder_name", "The folder's name."},
+    {"%folder_relativepath", "The folder's path below its directory list row."},
+    {"%folder_depth", "Levels below the row: 0 for the row's own folder."},
+    {"%indent", "The Indent text once per level (in the Body one more)."},
+    {"%folder_files", "The number of files listed in the folder."},
+    {"%folder_bytes", "Their size in bytes, digits only."},
+    {"%folder_sizeKB", "Their size in kilobytes."},
+    {"%folder_sizeMB", "Their size in megabytes."},
+    {"%tree_files", "The files listed in the folder and all its subfolders."},
+    {"%tree_bytes", "Their size in bytes, digits only."},
+    {"%tree_sizeKB", "Their size in kilobytes."},
+    {"%tree_sizeMB", "Their size in megabytes."},
+    {"%totalfiles", "The number of files listed so far (in the Footer, all)."},
+    {"%directories", "Every row of the directory list, joined by \"; \"."},
 };
 
 } // namespace

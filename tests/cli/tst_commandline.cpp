@@ -233,6 +233,15 @@ void TestCommandLine::sameBytesAsTheWindow_data()
         << "Fancy"
         << QStringList{"cboLineEnds=Unix (LF)", "chkRecurseDirectories=1", "txtSeparator=;¬",
                        "txtHeader=top\nline ¬ two", "txtFooter=end¬%filenumber"};
+    QTest::newRow("folder sections, a tree with its totals")
+        << "Plain"
+        << QStringList{"chkRecurseDirectories=1",
+                       "chkListEmptyFolders=1",
+                       "txtExclude=deeper;.config",
+                       "txtSeparator=, ",
+                       "txtBody=%indent%filename",
+                       "txtFolderHeader=%indent%folder_name/ %folder_files %tree_files %tree_sizeKB",
+                       "txtFolderFooter=%indent-- %folder_relativepath\n"};
 }
 
 void TestCommandLine::sameBytesAsTheWindow()
@@ -292,6 +301,8 @@ void TestCommandLine::sameBytesAsTheWindow()
     const bool walked = options.contains("chkRecurseDirectories=1");
     QCOMPARE(fromCommand.contains("take_9") || fromCommand.contains("Take 9"), walked);
     QCOMPARE(fromCommand.contains('\r'), !options.contains("cboLineEnds=Unix (LF)"));
+    if (options.contains("chkListEmptyFolders=1"))
+        QVERIFY2(fromCommand.contains("\r\n  Sub/ 2 2 0KB\r\n    take_10.txt,"), fromCommand.constData());
     if (options.contains("cboSortOrder=Natural name"))
         QVERIFY(fromCommand.indexOf("take_10") < fromCommand.indexOf("take_9"));
 }

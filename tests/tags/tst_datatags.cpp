@@ -39,14 +39,14 @@ struct Expansion {
 };
 
 Expansion expand(const QString& tmpl, const ExpansionFile* file, const ExpansionOptions& options,
-                 FileInfo* info = nullptr)
+                 FileInfo* info = nullptr, const ExpansionFolder* folder = nullptr)
 {
     FileInfo ownInfo;
     TagExpander expander(info ? *info : ownInfo);
     Expansion result;
     QString name = file ? file->name : QString();
     result.text = expander.ProcessString(tmpl, name, 1, file && file->length ? double(*file->length) : 0.0,
-                                         kHostileDirectory, file, options, result.errors);
+                                         kHostileDirectory, file, options, result.errors, {}, folder);
     return result;
 }
 
@@ -114,7 +114,7 @@ void TestDataTags::noTagBeginsWithAnother()
     // Tags are replaced one after another, so a tag that begins with another must be replaced
     // before it: otherwise the shorter tag would eat its start and leave the rest behind.
     const QStringList& tags = tagNames();
-    QCOMPARE(tags.size(), 60);
+    QCOMPARE(tags.size(), 75);
     MediaFacts facts;
     facts.audio = AudioFacts();
     facts.audio->album = "Album";
@@ -122,6 +122,8 @@ void TestDataTags::noTagBeginsWithAnother()
     facts.audio->lengthMilliseconds = 61000;
     ExpansionFile file = listedFile("song.mp3");
     file.media = &facts;
+    // A folder for the sections' tags, and for the Body's file.
+    const ExpansionFolder folder{kHostileDirectory, "f\\g", "", 0, {2, 3072}, FolderTotals{5, 4096}};
     for (const QString& a : tags) {
         QVERIFY(a.startsWith(u'%'));
         QCOMPARE(tags.count(a), 1);
@@ -132,9 +134,11 @@ void TestDataTags::noTagBeginsWithAnother()
             for (const ExpansionFile* which :
                  {static_cast<const ExpansionFile*>(&file), static_cast<const ExpansionFile*>(nullptr)}) {
                 // The header and footer leave a file's tags as they are.
-                const QString text = expand(b, which, designed()).text;
-                QVERIFY2(text == b || !text.endsWith(rest),
-                         qPrintable(b + " was eaten by " + a + ": " + text));
+                for (const ExpansionFolder* in : {&folder, static_cast<const ExpansionFolder*>(nullptr)}) {
+                    const QString text = expand(b, which, designed(), nullptr, in).text;
+                    QVERIFY2(text == b || !text.endsWith(rest),
+                             qPrintable(b + " was eaten by " + a + ": " + text));
+                }
             }
         }
     }
