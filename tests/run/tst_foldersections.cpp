@@ -79,13 +79,17 @@ void TestFolderSections::sections_data()
     // The tree: .hidden 0 b, A.txt 1, b.txt 3, linkToFile 3 (to b.txt), .dotdir/dotted.txt 2,
     // locked/secret.txt 4, sub/inner.txt 5, sub/deeper/deep.txt 6, Zed/z.TXT 7.
     QTest::newRow("no sections: the list as it always was")
-        << QStringList{""} << "chkRecurseDirectories=1;txtSeparator=,;txtBody=%filename" << "" << ""
-        << QByteArray(".hidden,A.txt,b.txt,linkToFile,dotted.txt,secret.txt,inner.txt,deep.txt,z.TXT\r\n") << 0;
+        << QStringList{""} << "chkRecurseDirectories=1;txtSeparator=,;txtBody=%filename"
+        << ""
+        << ""
+        << QByteArray(".hidden,A.txt,b.txt,linkToFile,dotted.txt,secret.txt,inner.txt,deep.txt,z.TXT\r\n")
+        << 0;
     QTest::newRow("an indented tree with its totals")
         << QStringList{""}
         << "chkRecurseDirectories=1;txtBody=%indent%filename;"
            "txtFolderHeader=%indent%folder_name/ %folder_files %folder_bytes %tree_files %tree_bytes"
-        << "" << ""
+        << ""
+        << ""
         << QByteArray("tree/ 4 7 9 31\r\n  .hidden\r\n  A.txt\r\n  b.txt\r\n  linkToFile\r\n"
                       "  .dotdir/ 1 2 1 2\r\n    dotted.txt\r\n"
                       "  locked/ 1 4 1 4\r\n    secret.txt\r\n"
@@ -97,7 +101,8 @@ void TestFolderSections::sections_data()
         << QStringList{"*.txt"}
         << "chkRecurseDirectories=1;txtSeparator=, ;txtBody=%filename;"
            "txtFolderFooter== %folder_relativepath %folder_depth %folder_sizeKB;txtFormattingFilesize=0.000"
-        << "" << ""
+        << ""
+        << ""
         << QByteArray("A.txt, b.txt\r\n=  0 0.004KB\r\ndotted.txt\r\n= .dotdir/ 1 0.002KB\r\n"
                       "secret.txt\r\n= locked/ 1 0.004KB\r\ninner.txt\r\n= sub/ 1 0.005KB\r\n"
                       "deep.txt\r\n= sub/deeper/ 2 0.006KB\r\nz.TXT\r\n= Zed/ 1 0.007KB\r\n")
@@ -106,7 +111,8 @@ void TestFolderSections::sections_data()
         << QStringList{"", "sub/", "*.txt"}
         << "txtBody=%indent%filename;txtFolderHeader=[%folder_path|%directory|%tree_files];"
            "txtFolderFooter=[/%folder_name %folder_files %totalfiles]"
-        << "%directories" << "%totalfiles of %filenumber"
+        << "%directories"
+        << "%totalfiles of %filenumber"
         << QByteArray("ROOT/; ROOT/sub/; ROOT/*.txt\r\n"
                       "[ROOT/|ROOT/|4]\r\n  .hidden\r\n  A.txt\r\n  b.txt\r\n  linkToFile\r\n[/tree 4 4]\r\n"
                       "[ROOT/sub/|ROOT/sub/|1]\r\n  inner.txt\r\n[/sub 1 5]\r\n"
@@ -118,7 +124,8 @@ void TestFolderSections::sections_data()
         << QStringList{""}
         << "chkRecurseDirectories=1;chkListEmptyFolders=1;txtInclude=deep.txt;txtBody=%indent%filename;"
            "txtFolderHeader=%indent[%folder_name %tree_files;txtFolderFooter=%indent]"
-        << "" << ""
+        << ""
+        << ""
         << QByteArray("[tree 1\r\n]\r\n  [.dotdir 0\r\n  ]\r\n  [locked 0\r\n  ]\r\n  [sub 1\r\n  ]\r\n"
                       "    [deeper 1\r\n      deep.txt\r\n    ]\r\n  [Zed 0\r\n  ]\r\n")
         << 0;
@@ -126,27 +133,31 @@ void TestFolderSections::sections_data()
         << QStringList{""}
         << "chkRecurseDirectories=1;txtInclude=deep.txt;txtBody=%indent%filename;"
            "txtFolderHeader=%indent[%folder_name %tree_files;txtFolderFooter=%indent]"
-        << "" << "" << QByteArray("    [deeper 1\r\n      deep.txt\r\n    ]\r\n") << 0;
+        << ""
+        << "" << QByteArray("    [deeper 1\r\n      deep.txt\r\n    ]\r\n") << 0;
     QTest::newRow("a row without files, listed")
         << QStringList{"*.none"}
-        << "chkListEmptyFolders=1;txtBody=%filename;txtFolderHeader=%folder_name: %folder_files" << ""
+        << "chkListEmptyFolders=1;txtBody=%filename;txtFolderHeader=%folder_name: %folder_files"
+        << ""
         << "" << QByteArray("tree: 0\r\n") << 0;
     QTest::newRow("LF line ends, a section of two lines")
         << QStringList{"sub/"}
         << "chkRecurseDirectories=1;cboLineEnds=Unix (LF);txtBody=%filename;"
            "txtFolderHeader=# %folder_name\n#"
-        << "top" << "end" << QByteArray("top\n# sub\n#\ninner.txt\n# deeper\n#\ndeep.txt\nend\n") << 0;
+        << "top"
+        << "end" << QByteArray("top\n# sub\n#\ninner.txt\n# deeper\n#\ndeep.txt\nend\n") << 0;
     QTest::newRow("escaped values in sections")
         << QStringList{""}
         << "cboEscapeValues=JSON;txtSeparator=,;txtBody=\"%filename\";"
            "txtFolderHeader={\"%folder_name\": [;txtFolderFooter=]}"
-        << "" << ""
-        << QByteArray("{\"tree\": [\r\n\".hidden\",\"A.txt\",\"b.txt\",\"linkToFile\"\r\n]}\r\n") << 0;
+        << ""
+        << "" << QByteArray("{\"tree\": [\r\n\".hidden\",\"A.txt\",\"b.txt\",\"linkToFile\"\r\n]}\r\n") << 0;
     QTest::newRow("a size width out of range fails the size alone")
         << QStringList{"sub/deeper/"}
         << "txtBody=%filename;txtFolderHeader=%folder_files %folder_sizeKB;"
            "chkFormattingFilesizeWidths=1;txtFormattingFilesizeWidths=99999"
-        << "" << "" << QByteArray("1 %folder_sizeKB\r\ndeep.txt\r\n") << 1 + 4;
+        << ""
+        << "" << QByteArray("1 %folder_sizeKB\r\ndeep.txt\r\n") << 1 + 4;
 }
 
 void TestFolderSections::sections()
