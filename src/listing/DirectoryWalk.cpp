@@ -69,26 +69,79 @@ Kind kindOf(int folder, const char* name, unsigned char type)
     }
 }
 
+FolderEntries::Facts factsOf(int folder, const char* name)
+{
+    struct statx stx;
+    // The length and the time of change of what the name leads to, in one call.
+    if (::statx(folder, name, AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_SIZE | STATX_MTIME, &stx) == 0 &&
+        !S_ISDIR(stx.stx_mode))
+        return {qint64(stx.stx_size), qint64(stx.stx_mtime.tv_sec) * 1000000000 + stx.stx_mtime.tv_nsec};
+    // Sorts as the oldest: no time of change is known.
+    return {FolderEntries::kUnmeasured, std::numeric_limits<qint64>::min()};
+}
+
 void measureRange(int folder, FolderEntries& files, qsizetype from, qsizetype to,
                   const std::atomic<bool>& cancel)
 {
     for (qsizetype i = from; i < to; ++i) {
         if ((i - from) % 1024 == 0 && cancel.load(std::memory_order_relaxed))
             return;
-        FolderEntries::Item& item = files.item(i);
-        struct statx stx;
-        // The length and the time of change of what the name leads to, in one call.
-        if (::statx(folder, files.name(i).data(), AT_STATX_SYNC_AS_STAT,
-                    STATX_TYPE | STATX_SIZE | STATX_MTIME, &stx) == 0 &&
-            !S_ISDIR(stx.stx_mode)) {
-            item.size = qint64(stx.stx_size);
-            item.modified = qint64(stx.stx_mtime.tv_sec) * 1000000000 + stx.stx_mtime.tv_nsec;
-        } else {
-            item.size = FolderEntries::kUnmeasured;
-            // Sorts as the oldest: no time of change is known.
-            item.modified = std::numeric_limits<qint64>::min();
-        }
+        files.setFacts(i, factsOf(folder, files.name(i).data()));
     }
+}
+
+// A large folder's files, measured in chunks that a few threads take in turn. While the items
+// are still in the order the names were added, a chunk walks the name buffer rather than the
+// items, so that the items can be ordered meanwhile.
+class ChunkedMeasure {
+public:
+    static constexpr qsizetype kChunk = 2048;
+
+    ChunkedMeasure(int folder, FolderEntries& files)
+        : m_folder(folder), m_files(files), m_count(files.size()), m_walking(files.inAddedOrder())
+    {
+        if (m_walking)
+            for (qsizetype i = 0; i < m_count; i += kChunk)
+                m_starts.push_back(files.addedOffset(i));
+    }
+    // The items may be reordered while the chunks are measured.
+    bool walksNames() const { return m_walking; }
+    // Measures the next chunk not taken; false when none is left, or after cancel().
+    bool measureNext()
+    {
+        const qsizetype from = m_next.fetch_add(kChunk, std::memory_order_relaxed);
+        if (from >= m_count || m_cancel.load(std::memory_order_relaxed))
+            return false;
+        const qsizetype to = std::min(m_count, from + kChunk);
+        if (!m_walking) {
+            measureRange(m_folder, m_files, from, to, m_cancel);
+            return true;
+        }
+        quint32 at = m_starts[size_t(from / kChunk)];
+        for (qsizetype i = from; i < to; ++i) {
+            const char* name = m_files.nameAt(at);
+            const size_t length = std::strlen(name);
+            m_files.setFactsAt(at, length, factsOf(m_folder, name));
+            at = m_files.nextRecord(at, length);
+        }
+        return true;
+    }
+    void cancel() { m_cancel.store(true, std::memory_order_relaxed); }
+
+private:
+    const int m_folder;
+    FolderEntries& m_files;
+    const qsizetype m_count;
+    const bool m_walking;
+    std::vector<quint32> m_starts; // each chunk's first record, when walking
+    std::atomic<qsizetype> m_next = 0;
+    std::atomic<bool> m_cancel = false;
+};
+
+// The name orders need no sizes or dates.
+bool orderReadsFacts(SortOrder order)
+{
+    return order == SortOrder::Size || order == SortOrder::DateModified;
 }
 
 } // namespace
@@ -265,14 +318,15 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
     // count records a folder it does not keep; a kept folder is measured beside the count.
     const bool measureNow =
         mode == Mode::List || facts || (records && (!keeping || files.size() >= kThreadedMeasure));
+    bool sorted = false;
     if (ok && !m_stopped && measureNow && !m_read.measured) {
-        measure(folder, files);
+        sorted = measure(folder, files, mode == Mode::List && !orderReadsFacts(m_options.order));
         m_read.measured = !m_stopped;
     }
     if (ok && !m_stopped && facts)
         files.retain([&](qsizetype i) {
-            const FolderEntries::Item& item = files.item(i);
-            return !filter->leavesOutFacts(item.size, item.modified);
+            const FolderEntries::Facts known = files.facts(i);
+            return !filter->leavesOutFacts(known.size, known.modified);
         });
     if (mode == Mode::Count && collect)
         *counted += files.size();
@@ -283,11 +337,11 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         FolderTotals own{files.size(), 0};
         if (m_read.measured)
             for (qsizetype i = 0; i < files.size(); ++i)
-                own.bytes += std::max<qint64>(files.item(i).size, 0);
+                own.bytes += std::max<qint64>(files.fileSize(i), 0);
         record = records->add(relativeFolder(), level > 0 ? m_openRecords.back() : -1, own);
         m_openRecords.push_back(record);
     }
-    if (mode == Mode::List && ok && !m_stopped &&
+    if (mode == Mode::List && ok && !m_stopped && !sorted &&
         !files.sort(m_options.order, m_options.descending, [this] { return shouldStop(); }))
         m_stopped = true;
     ::close(folder);
@@ -335,34 +389,43 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
                 measure(again, kept.read.files);
                 ::close(again);
                 for (qsizetype i = 0; i < kept.read.files.size(); ++i)
-                    records->addBytes(record, std::max<qint64>(kept.read.files.item(i).size, 0));
+                    records->addBytes(record, std::max<qint64>(kept.read.files.fileSize(i), 0));
             }
         }
     }
     return true;
 }
 
-void DirectoryWalk::measure(int folder, FolderEntries& files)
+bool DirectoryWalk::measure(int folder, FolderEntries& files, bool sortBeside)
 {
     const qsizetype n = files.size();
-    std::atomic<bool> cancel = false;
-    if (n >= kThreadedMeasure) {
-        std::vector<std::thread> helpers;
-        const qsizetype slice = (n + kMeasureThreads - 1) / kMeasureThreads;
-        for (unsigned t = 1; t < kMeasureThreads; ++t)
-            helpers.emplace_back(measureRange, folder, std::ref(files), std::min(n, slice * t),
-                                 std::min(n, slice * (t + 1)), std::cref(cancel));
-        // This thread measures the first slice and is the one that asks stop().
-        for (qsizetype at = 0; at < slice && !m_stopped; at += kStopInterval) {
-            measureRange(folder, files, at, std::min(slice, at + kStopInterval), cancel);
-            if (shouldStop())
-                cancel = true;
-        }
-        for (std::thread& helper : helpers)
-            helper.join();
-    } else {
+    if (n < kThreadedMeasure) {
+        const std::atomic<bool> cancel = false;
         measureRange(folder, files, 0, n, cancel);
+        return false;
     }
+    ChunkedMeasure chunks(folder, files);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < kMeasureThreads; ++t)
+        helpers.emplace_back([&chunks] {
+            while (chunks.measureNext()) {
+            }
+        });
+    // The helpers call statx while this thread sorts (on a few threads of its own), then
+    // measures what is left; it is the one that asks stop().
+    bool sorted = false;
+    if (sortBeside && chunks.walksNames()) {
+        sorted = files.sort(m_options.order, m_options.descending, [this] { return shouldStop(); });
+        if (!sorted)
+            m_stopped = true;
+    }
+    while (!m_stopped && chunks.measureNext())
+        shouldStop();
+    if (m_stopped)
+        chunks.cancel();
+    for (std::thread& helper : helpers)
+        helper.join();
+    return sorted;
 }
 
 int DirectoryWalk::depthOfPath() const
@@ -445,7 +508,7 @@ qint64 DirectoryWalk::count(WalkCache* keep, qint64* budget)
                 continue;
             const FolderEntries& files = folder.read.files;
             for (qsizetype i = 0; i < files.size(); ++i)
-                m_keep->records.addBytes(folder.record, std::max<qint64>(files.item(i).size, 0));
+                m_keep->records.addBytes(folder.record, std::max<qint64>(files.fileSize(i), 0));
         }
         m_keep->records.sumTrees();
     }

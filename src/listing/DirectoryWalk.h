@@ -87,8 +87,9 @@ private:
     // false when the walk has no folder left.
     bool toNextSubfolder();
     bool shouldStop();
-    // Measures the files of the open folder, a few threads to a large one.
-    void measure(int folder, FolderEntries& files);
+    // Measures the files of the open folder, a few threads to a large one. With sortBeside, a
+    // large folder is put into the listing's order meanwhile, and true says it was.
+    bool measure(int folder, FolderEntries& files, bool sortBeside = false);
     int depthOfPath() const;
 
     ListingOptions m_options;

@@ -46,6 +46,7 @@ void FolderEntries::clear()
 {
     m_bytes.clear();
     m_items.clear();
+    m_inAddedOrder = true;
 }
 
 bool FolderEntries::add(QByteArrayView name)
@@ -54,26 +55,55 @@ bool FolderEntries::add(QByteArrayView name)
         return false;
     const QByteArray key = needsFoldedKey(name) ? foldedKey(name) : QByteArray();
     const size_t used = m_bytes.size();
+    const size_t record =
+        size_t(name.size()) + 1 + sizeof(Facts) + (key.isEmpty() ? 0 : size_t(key.size()) + 2);
     if (key.size() > std::numeric_limits<quint16>::max() ||
-        used + size_t(name.size()) + 1 + size_t(key.size()) > std::numeric_limits<quint32>::max())
+        used + record > std::numeric_limits<quint32>::max())
         return false;
     // A NUL after each name lets the system calls take it as it stands.
     m_bytes.append(name.data(), size_t(name.size()));
     m_bytes.push_back('\0');
-    m_bytes.append(key.constData(), size_t(key.size()));
-    m_items.push_back({quint32(used), quint16(name.size()), quint16(key.size()), kUnmeasured, 0,
-                       foldedPrefix(key.isEmpty() ? name : QByteArrayView(key))});
+    const Facts unmeasured;
+    m_bytes.append(reinterpret_cast<const char*>(&unmeasured), sizeof(Facts));
+    if (!key.isEmpty()) {
+        m_bytes.push_back('\0');
+        m_bytes.append(key.constData(), size_t(key.size()));
+        m_bytes.push_back('\0');
+    }
+    m_items.push_back({quint32(used), quint16(name.size()), quint16(key.size()), 0});
     return true;
+}
+
+qsizetype FolderEntries::foldedCommonStart() const
+{
+    if (m_items.empty())
+        return 0;
+    const QByteArrayView first = foldedName(m_items[0]);
+    qsizetype common = first.size();
+    for (size_t i = 1; i < m_items.size() && common > 0; ++i) {
+        const QByteArrayView key = foldedName(m_items[i]);
+        const qsizetype n = std::min(common, key.size());
+        qsizetype same = 0;
+        while (same < n &&
+               (first[same] == key[same] || loweredAscii(static_cast<unsigned char>(first[same])) ==
+                                                loweredAscii(static_cast<unsigned char>(key[same]))))
+            ++same;
+        common = same;
+    }
+    return common;
 }
 
 bool FolderEntries::sort(SortOrder order, bool descending, const StopCheck& stop)
 {
+    m_inAddedOrder = false;
     const char* bytes = m_bytes.data();
     auto raw = [bytes](const Item& item) { return QByteArrayView(bytes + item.offset, item.length); };
-    auto folded = [bytes](const Item& item) {
-        return item.keyLength ? QByteArrayView(bytes + item.offset + item.length + 1, item.keyLength)
-                              : QByteArrayView(bytes + item.offset, item.length);
-    };
+    auto folded = [this](const Item& item) { return foldedName(item); };
+    // Names of one folder often share their start ("IMG_2024", "file_000"): the prefixes are
+    // taken past what all keys share, which decides nothing.
+    const qsizetype common = foldedCommonStart();
+    for (Item& item : m_items)
+        item.prefix = foldedPrefix(folded(item).sliced(common));
     // The extension is what follows the last dot; a name whose only dot leads it (".profile")
     // has none.
     auto extension = [&folded](const Item& item) {
@@ -84,7 +114,7 @@ bool FolderEntries::sort(SortOrder order, bool descending, const StopCheck& stop
     auto byName = [&](const Item& a, const Item& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix ? -1 : 1;
-        const int c = compareFolded(folded(a), folded(b));
+        const int c = compareFolded(folded(a).sliced(common), folded(b).sliced(common));
         return c != 0 ? c : compareBytes(raw(a), raw(b));
     };
     auto compare = [&](const Item& a, const Item& b) -> int {
@@ -99,14 +129,18 @@ bool FolderEntries::sort(SortOrder order, bool descending, const StopCheck& stop
             if (const int c = compareFolded(extension(a), extension(b)))
                 return c;
             break;
-        case SortOrder::Size:
-            if (a.size != b.size)
-                return a.size < b.size ? -1 : 1;
+        case SortOrder::Size: {
+            const qint64 x = factsAt(a).size, y = factsAt(b).size;
+            if (x != y)
+                return x < y ? -1 : 1;
             break;
-        case SortOrder::DateModified:
-            if (a.modified != b.modified)
-                return a.modified < b.modified ? -1 : 1;
+        }
+        case SortOrder::DateModified: {
+            const qint64 x = factsAt(a).modified, y = factsAt(b).modified;
+            if (x != y)
+                return x < y ? -1 : 1;
             break;
+        }
         }
         return byName(a, b);
     };

@@ -113,9 +113,7 @@ ListPreview::ReadRow ListPreview::readRow(const QString& entry, const ListingOpt
         for (qsizetype k = 0; k < files.size() && kept < wanted; ++k) {
             if (!folder.files.add(files.name(k)))
                 continue;
-            FolderEntries::Item& item = folder.files.item(folder.files.size() - 1);
-            item.size = files.item(k).size;
-            item.modified = files.item(k).modified;
+            folder.files.setFacts(folder.files.size() - 1, files.facts(k));
             ++kept;
         }
         row.append(std::move(folder));

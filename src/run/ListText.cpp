@@ -225,7 +225,8 @@ void ListText::body()
         openSection();
     const FolderEntries& files = m_row->files();
     const QByteArrayView name = files.name(m_currentFile);
-    const qint64 size = files.item(m_currentFile).size;
+    const FolderEntries::Facts facts = files.facts(m_currentFile);
+    const qint64 size = facts.size;
     ++m_fileNumber;
     ExpansionFile file;
     file.name = QString::fromUtf8(name);
@@ -233,7 +234,7 @@ void ListText::body()
     // The one statx of the listing serves the size, the date and the time.
     if (size != FolderEntries::kUnmeasured) {
         file.length = size;
-        file.modified = files.item(m_currentFile).modified / 1000000;
+        file.modified = facts.modified / 1000000;
         m_totalSize += double(size);
     }
     file.relativePath = m_relativeFolder.isEmpty() ? file.name : m_relativeFolder + file.name;

@@ -2,6 +2,7 @@
 
 #include "listing/DirectoryListing.h"
 #include "listing/DirectoryWalk.h"
+#include "text/NameOrder.h"
 
 #include "support/TestFolder.h"
 #include "support/TreeFixture.h"
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void walk();
     void unreadableSubfolderIsReportedAndSkipped();
     void walkCountsWhatItLists();
+    void largeFolderIsMeasuredWhileOrdered_data();
+    void largeFolderIsMeasuredWhileOrdered();
     void stopEndsAtOnce();
 
 private:
@@ -276,6 +279,64 @@ void TestDirectoryListing::walkCountsWhatItLists()
             }
         }
     }
+}
+
+void TestDirectoryListing::largeFolderIsMeasuredWhileOrdered_data()
+{
+    QTest::addColumn<SortOrder>("order");
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("name") << SortOrder::Name << false;
+    QTest::newRow("name descending") << SortOrder::Name << true;
+    QTest::newRow("natural name") << SortOrder::NaturalName << false;
+    QTest::newRow("extension") << SortOrder::Extension << false;
+    QTest::newRow("size, measured first") << SortOrder::Size << false;
+}
+
+void TestDirectoryListing::largeFolderIsMeasuredWhileOrdered()
+{
+    // A folder large enough to be measured by several threads, of names that share a long start
+    // and differ in letter case past it, names that need a folded key (their records are longer)
+    // and names that are not UTF-8; each file's size tells which it is.
+    QFETCH(SortOrder, order);
+    QFETCH(bool, descending);
+    TestFolder folder(false);
+    const QByteArray dir = QFile::encodeName(folder.mkdir("big"));
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    QHash<QByteArray, qint64> sizes;
+    QList<QByteArray> names;
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        const QByteArray kinds[] = {"shared_long_start_" + number + ".txt",
+                                    "SHARED_LONG_START_" + number + ".Txt", "\xC3\x84rger " + number + ".dat",
+                                    "caf\xE9 " + number};
+        const QByteArray& name = kinds[i % 4];
+        const int file = ::openat(fd, name.constData(), O_CREAT | O_WRONLY, 0600);
+        QVERIFY(file >= 0);
+        QCOMPARE(::ftruncate(file, i % 97), 0);
+        ::close(file);
+        sizes.insert(name, i % 97);
+        names << name;
+    }
+    ::close(fd);
+    DirectoryWalk walk(QFile::decodeName(dir) + "/", {false, order, descending});
+    QVERIFY(walk.nextFolder());
+    const FolderEntries& files = walk.files();
+    QCOMPARE(files.size(), qsizetype(names.size()));
+    QList<QByteArray> listedNames;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        listedNames << files.name(i).toByteArray();
+        QCOMPARE(files.fileSize(i), sizes.value(listedNames.last(), -2));
+        if (order == SortOrder::Size && i > 0)
+            QVERIFY(files.fileSize(i - 1) <= files.fileSize(i));
+    }
+    if (order == SortOrder::Name) {
+        sortNamesStable(names);
+        if (descending)
+            std::reverse(names.begin(), names.end());
+        QCOMPARE(listedNames, names);
+    }
+    QVERIFY(!walk.nextFolder());
 }
 
 void TestDirectoryListing::stopEndsAtOnce()
