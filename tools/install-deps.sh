@@ -8,6 +8,8 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-format
           clang-tidy libclang-rt-14-dev
           # checking what a desktop installs, and making the Debian package
           desktop-file-utils appstream man-db groff-base bsdextrautils dpkg-dev file lintian
+          # the zsh and fish completions, checked in those shells
+          zsh fish
           # the benchmarks, also run by the tests at a tiny size, and what they measure beside
           bc time fd-find libimage-exiftool-perl
           # checking windows under a window manager (Xvfb, openbox) and the X11 task-bar hint

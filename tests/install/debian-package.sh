@@ -17,7 +17,8 @@ contents=$(dpkg-deb -c "$deb")
 for file in usr/bin/quorva usr/share/quorva/Help.txt "usr/share/quorva/Themes/Basic List.txt" \
     usr/share/metainfo/org.quorva.Quorva.metainfo.xml usr/share/applications/org.quorva.Quorva.desktop \
     usr/share/man/man1/quorva.1.gz usr/share/doc/quorva/copyright usr/share/doc/quorva/changelog.Debian.gz \
-    usr/share/bash-completion/completions/quorva usr/share/icons/hicolor/scalable/apps/org.quorva.Quorva.svg; do
+    usr/share/bash-completion/completions/quorva usr/share/zsh/vendor-completions/_quorva \
+    usr/share/fish/vendor_completions.d/quorva.fish usr/share/icons/hicolor/scalable/apps/org.quorva.Quorva.svg; do
     grep -q " \./$file\$" <<<"$contents" || { echo "the package lacks $file"; exit 1; }
 done
 # Debian's own checks: no errors (warnings are shown, not failed on).

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The zsh and fish completions, installed: both are read by their shells without an error, and
+# fish, which completes without a terminal, completes options, controls, values, theme names
+# and folders from the installed program, writing nothing.
+#   completion-shells.sh STAGE   (a tree laid by cmake --install)
+set -euo pipefail
+stage=$1
+zsh_completion=$stage/share/zsh/vendor-completions/_quorva
+fish_completion=$stage/share/fish/vendor_completions.d/quorva.fish
+zsh -n "$zsh_completion"
+fish -n "$fish_completion"
+grep -qx '#compdef quorva' "$zsh_completion" || { echo "_quorva does not say which command it completes"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
+cd "$work"
+mkdir -p "some folder" sorted
+export XDG_CONFIG_HOME=$work/config HOME=$work PATH=$stage/bin:$PATH
+failed=0
+while IFS='|' read -r what expected line; do
+    got=$(fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$fish_completion" "$line" | cut -f1)
+    if [[ $got != "$(printf -- "$expected")" ]]; then
+        printf 'FAIL %s\n  expected: %q\n  got:      %q\n' "$what" "$(printf -- "$expected")" "$got"
+        failed=1
+    fi
+done <<'TABLE'
+long options|--sort=|quorva --so
+the values of --sort|--sort=Name\n--sort=Natural name|quorva --sort=Na
+the value of --sort as its own word|Size|quorva --sort Si
+control names of --option|cboSortOrder=|quorva --option cboSo
+the entries of a drop-down list|cboLineEnds=Unix (LF)|quorva --option cboLineEnds=U
+a text control offers nothing||quorva --option txtBody=
+theme names|Markdown List|quorva -t Mark
+theme names after --theme=|--theme=M3U Playlist|quorva --theme=M3
+folders as plain arguments|some folder/\nsorted/|quorva so
+folders for --dir|some folder/|quorva --dir som
+TABLE
+if [[ -e $XDG_CONFIG_HOME/quorva ]]; then
+    echo "FAIL completing wrote into $XDG_CONFIG_HOME/quorva"
+    failed=1
+fi
+exit $failed
