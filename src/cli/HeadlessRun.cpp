@@ -5,6 +5,7 @@
 #include "cli/OptionSpellings.h"
 #include "controls/ControlTable.h"
 #include "controls/ControlValues.h"
+#include "controls/ListFileName.h"
 #include "fileinfo/FileInfo.h"
 #include "files/TemporaryFiles.h"
 #include "listing/DirectoryListing.h"
@@ -332,6 +333,9 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
         for (const QString& dir : request.directories)
             values.directories.append(directoryArgument(dir));
     }
+    // The theme names its lists' extension as it does when chosen in the window; a file named
+    // with --output is the user's own name and kept as given.
+    values.saveList = listFileForTheme(values.saveList, values.listExtension, folder, values.themeNames);
     // "-" is standard output, which the list is written to directly, as to any inherited descriptor.
     const bool toStandardOutput = request.output == QLatin1String("-");
     if (!request.output.isEmpty())

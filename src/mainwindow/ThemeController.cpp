@@ -2,6 +2,7 @@
 
 #include "ThemeController.h"
 
+#include "controls/ListFileName.h"
 #include "controls/ValueStore.h"
 #include "dialogs/Dialogs.h"
 #include "files/AtomicFile.h"
@@ -87,20 +88,13 @@ void ThemeController::setThemeFile(const QString& path)
 
 void ThemeController::giveListFileTheExtension(const QString& extension)
 {
-    // The name is changed only while it is still the default or ends in the extension of a
-    // theme: a name the user chose keeps its own.
+    QStringList themes;
+    for (int i = 0; i < m_c.cboTheme->count(); ++i)
+        themes.append(m_c.cboTheme->itemText(i));
     const QString name = m_c.txtOutputFile->text();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (extension.isEmpty() || dot <= name.lastIndexOf(QLatin1Char('/')) + 1)
-        return;
-    bool themes = name == defaultListFile();
-    for (int i = 0; i < m_c.cboTheme->count() && !themes; ++i) {
-        ControlValues theme;
-        loadThemeValues(m_folder.themeFile(m_c.cboTheme->itemText(i)), theme, ThemeParts::KeptWithTheme);
-        themes = name.mid(dot + 1) == theme.listExtension;
-    }
-    if (themes)
-        m_c.txtOutputFile->setText(name.left(dot + 1) + extension);
+    const QString renamed = listFileForTheme(name, extension, m_folder, themes);
+    if (renamed != name)
+        m_c.txtOutputFile->setText(renamed);
 }
 
 void ThemeController::cboThemeClick()

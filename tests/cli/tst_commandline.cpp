@@ -157,6 +157,8 @@ private Q_SLOTS:
     void init();
     void sameBytesAsTheWindow_data();
     void sameBytesAsTheWindow();
+    void listFileNamedAsTheWindowNamesIt_data();
+    void listFileNamedAsTheWindowNamesIt();
     void exitStatus_data();
     void exitStatus();
     void badArgumentsWriteNothing_data();
@@ -305,6 +307,68 @@ void TestCommandLine::sameBytesAsTheWindow()
         QVERIFY2(fromCommand.contains("\r\n  Sub/ 2 2 0KB\r\n    take_10.txt,"), fromCommand.constData());
     if (options.contains("cboSortOrder=Natural name"))
         QVERIFY(fromCommand.indexOf("take_10") < fromCommand.indexOf("take_9"));
+}
+
+void TestCommandLine::listFileNamedAsTheWindowNamesIt_data()
+{
+    // The stored list file, whether the theme is chosen on the command line (or else selected),
+    // and the list file that both give. "Web" keeps its lists as ".html".
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a theme chosen, the name ending in a theme's extension")
+        << "list.txt" << true << "list.html";
+    QTest::newRow("the theme selected at start-up") << "list.txt" << false << "list.html";
+    QTest::newRow("a name of the user's own") << "list.mine" << true << "list.mine";
+    QTest::newRow("a name without extension") << "list" << true << "list";
+}
+
+void TestCommandLine::listFileNamedAsTheWindowNamesIt()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, chosen);
+    QFETCH(QString, expected);
+    // The same program folder twice: one for the command, one for the window.
+    TestFolder commandFolder;
+    for (const TestFolder* folder : {&commandFolder, m_folder.get()}) {
+        layProgramFolder(*folder);
+        const QString web = folder->filePath("Themes/Web.txt");
+        QVERIFY(INI::WriteIni("Body", "Body Main", "<li>%filename</li>", web));
+        QVERIFY(INI::WriteIni("Options", "List Extension", "html", web));
+        const QString ini = folder->filePath("Settings/Quorva.ini");
+        QVERIFY(INI::WriteIni("Main", "Save List", folder->filePath(stored), ini));
+        QVERIFY(INI::WriteIni("Settings", "Selected Theme Name", chosen ? "Plain" : "Web", ini));
+        QVERIFY(INI::WriteIni("Main", "View List", "0", ini));
+    }
+    CommandLineRequest request;
+    request.action = CommandLineRequest::Action::CreateList;
+    request.theme = chosen ? "Web" : "";
+    request.directories = {commandFolder.filePath("files") + '/'};
+    std::FILE* devNull = std::fopen("/dev/null", "w");
+    QCOMPARE(runCommandLine(request, ProgramFolder(commandFolder.path()), devNull), int(kExitListWritten));
+    std::fclose(devNull);
+    const QByteArray fromCommand = commandFolder.read(expected);
+    QVERIFY(fromCommand.contains("<li>README</li>"));
+    if (expected != stored)
+        QVERIFY(!QFile::exists(commandFolder.filePath(stored)));
+
+    auto window = startQuorva(ProgramFolder(m_folder->path()));
+    MainControls& c = window->controls();
+    if (chosen)
+        c.cboTheme->setCurrentText("Web");
+    QCOMPARE(c.cboTheme->currentText(), QString("Web"));
+    QCOMPARE(c.txtOutputFile->text(), m_folder->filePath(expected));
+    c.lvwDirectories->clear();
+    c.lvwDirectories->addItem(commandFolder.filePath("files") + '/'); // the same folder, the same paths
+    QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
+    QCOMPARE(m_folder->read(expected), fromCommand);
+
+    // A name given with --output is the user's own, whatever the theme.
+    request.output = commandFolder.filePath("given.txt");
+    devNull = std::fopen("/dev/null", "w");
+    QCOMPARE(runCommandLine(request, ProgramFolder(commandFolder.path()), devNull), int(kExitListWritten));
+    std::fclose(devNull);
+    QCOMPARE(commandFolder.read("given.txt"), fromCommand);
 }
 
 QString TestCommandLine::installProgram()
