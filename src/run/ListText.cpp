@@ -25,7 +25,7 @@ FolderTotals RowFiles::ownTotals() const
     const FolderEntries& entries = files();
     FolderTotals totals{entries.size(), 0};
     for (qsizetype i = 0; i < entries.size(); ++i)
-        totals.bytes += std::max<qint64>(entries.item(i).size, 0);
+        totals.bytes += std::max<qint64>(entries.fileSize(i), 0);
     return totals;
 }
 
