@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void unmeasuredFilesStillParse();
     void musicCatalog();
     void photoList();
+    void folderTree();
 
 private:
     // Loads the theme, takes its options as start-up does, runs it over the folder and returns
@@ -173,9 +175,10 @@ QStringList TestStarterThemes::runTheme(const QString& theme, bool withHostile)
 
 void TestStarterThemes::allListed()
 {
-    QCOMPARE(itemTexts(c().cboTheme),
-             (QStringList{"Basic List", "CSV Spreadsheet", "HTML Catalog", "HTML Gallery", "HTML Table",
-                          "JSON", "M3U Playlist", "Markdown List", "Music Catalog", "Photo List"}));
+    QCOMPARE(
+        itemTexts(c().cboTheme),
+        (QStringList{"Basic List", "CSV Spreadsheet", "Folder Tree", "HTML Catalog", "HTML Gallery",
+                     "HTML Table", "JSON", "M3U Playlist", "Markdown List", "Music Catalog", "Photo List"}));
     // A first start shows the simplest of them.
     QCOMPARE(c().cboTheme->currentText(), QString("Basic List"));
 }
@@ -212,7 +215,9 @@ void TestStarterThemes::storedAsTheProgramWritesThem()
     // The twelve keys every theme has always had, and the options that a theme may add.
     QCOMPARE(keys, 12 + original.count("\r\nEscape Values=") + original.count("\r\nSeparator=") +
                        original.count("\r\nRecurse Directories=") + original.count("\r\nLine Ends=") +
-                       original.count("\r\nList Extension=") + original.count("\r\nInclude="));
+                       original.count("\r\nList Extension=") + original.count("\r\nInclude=") +
+                       original.count("\r\nBefore Each Folder=") + original.count("\r\nAfter Each Folder=") +
+                       original.count("\r\nList Empty Folders="));
     QCOMPARE(m_folder->read("Themes/" + theme), original);
     for (const char* section : {"Header", "Body", "Footer", "Options", "Formatting", "Find And Replace"})
         QVERIFY2(original.contains(QByteArray(QByteArray("[") + section + "]\r\n")), section);
@@ -595,6 +600,61 @@ void TestStarterThemes::photoList()
         {dir + "size.webp", "11", "3", "", ""},
     };
     QCOMPARE(*records, expected);
+}
+
+void TestStarterThemes::folderTree()
+{
+    // An indented tree: read back line by line, each folder's count and size are those of the
+    // files below it on disk, every file is where the tree puts it, and an empty folder shows.
+    const QString album = m_folder->mkdir("music/Album <Two> & \"more\"") + '/';
+    m_folder->write("music/Album <Two> & \"more\"/a.txt", "abc");
+    m_folder->write("music/Album <Two> & \"more\"/deeper/b (1).txt", QByteArray(2048, 'b'));
+    m_folder->mkdir("music/empty");
+    const QStringList lines = runTheme("Folder Tree");
+    QCOMPARE(lines.value(0), "Folder tree of " + m_music);
+    QCOMPARE(lines.value(1), QString());
+    QCOMPARE(lines.value(lines.size() - 2), QString());
+    QCOMPARE(lines.value(lines.size() - 1), QString("Files listed: 6"));
+
+    const QRegularExpression folderLine("^((?:  )*)([^/]+)/  \\(files: (\\d+), ([\\d,]+)KB\\)$");
+    const QRegularExpression fileLine("^((?:  )*)([^ ].*)$");
+    QStringList folders; // the path of the folder at each depth
+    QStringList filesSeen;
+    int foldersSeen = 0;
+    for (const QString& line : lines.mid(2, lines.size() - 4)) {
+        const QRegularExpressionMatch folder = folderLine.match(line);
+        if (folder.hasMatch()) {
+            const qsizetype depth = folder.captured(1).size() / 2;
+            QVERIFY2(depth <= folders.size(), qPrintable(line));
+            folders.resize(depth);
+            const QString path = depth == 0 ? m_music : folders.last() + folder.captured(2) + '/';
+            if (depth == 0)
+                QCOMPARE(folder.captured(2) + '/', QDir(m_music).dirName() + '/');
+            folders.append(path);
+            ++foldersSeen;
+            qint64 files = 0, bytes = 0;
+            QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                ++files;
+                bytes += it.fileInfo().size();
+            }
+            QCOMPARE(folder.captured(3).toLongLong(), files);
+            QCOMPARE(folder.captured(4), QLocale().toString(qRound64(double(bytes) / 1024.0)));
+            continue;
+        }
+        const QRegularExpressionMatch file = fileLine.match(line);
+        QVERIFY2(file.hasMatch(), qPrintable(line));
+        const qsizetype depth = file.captured(1).size() / 2;
+        QVERIFY2(depth >= 1 && depth == folders.size(), qPrintable(line));
+        const QString path = folders.last() + file.captured(2);
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        filesSeen << path;
+    }
+    QCOMPARE(foldersSeen, 4);
+    QCOMPARE(filesSeen.size(), 6);
+    QVERIFY(filesSeen.contains(album + "deeper/b (1).txt"));
+    QVERIFY(lines.contains("  empty/  (files: 0, 0KB)"));
 }
 
 QTEST_MAIN(TestStarterThemes)
