@@ -12,6 +12,8 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-format
           zsh fish
           # the benchmarks, also run by the tests at a tiny size, and what they measure beside
           bc time fd-find libimage-exiftool-perl
+          # the CommonMark reference reader that Markdown lists are read back with
+          cmark
           # checking windows under a window manager (Xvfb, openbox) and the X11 task-bar hint
           xvfb openbox x11-utils libxcb1-dev pkgconf
           # the page themes opened in a browser (puppeteer-core from npm drives it)

@@ -455,10 +455,12 @@ void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
 
     // How the values of tags are written, for lists that other programs read.
     b.label(page, "labEscapeValues", "&Escape values", {2010, 1095, 900, 285});
-    QComboBox* escaping = b.dropDownList(page, "cboEscapeValues",
-                                         "Make every value of a tag safe inside the quotes or markup of a "
-                                         "CSV, HTML/XML or JSON list, or of JSON inside a page",
-                                         {2940, 1080, 1200, 315});
+    QComboBox* escaping =
+        b.dropDownList(page, "cboEscapeValues",
+                       "Make every value of a tag safe inside the quotes or markup of a "
+                       "CSV, HTML/XML, JSON, Markdown or M3U list, of JSON inside a page, or of a "
+                       "CSV list for spreadsheets",
+                       {2940, 1080, 1200, 315});
     escaping->addItems(escapingNames());
 
     // What the lists of the theme are written with, and named with.

@@ -1,6 +1,8 @@
-// Escaping of tag values for CSV, XML/HTML and JSON lists, and JSON inside a page.
+// Escaping of tag values for CSV, XML/HTML, JSON, Markdown and M3U lists, and JSON inside a page.
 
 #include "Escaping.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,13 +30,62 @@ bool hiddenFromHtml(char16_t c)
     return c == u'<' || c == u'>' || c == u'&' || c == 0x2028 || c == 0x2029;
 }
 
+// What Markdown reads as markup wherever it stands in a line.
+bool markdownInline(char16_t c)
+{
+    switch (c) {
+    case u'\\':
+    case u'`':
+    case u'*':
+    case u'_':
+    case u'[':
+    case u']':
+    case u'<':
+    case u'>':
+    case u'&':
+    case u'~':
+    case u'|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What opens a block (a heading, a list item, a setext underline) at the start of a line.
+bool markdownBlockStart(char16_t c)
+{
+    return c == u'#' || c == u'+' || c == u'-' || c == u'=' || c == u'.' || c == u')';
+}
+
+bool isControl(char16_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+// A spreadsheet reads a cell beginning with these as a formula.
+bool startsFormula(char16_t c)
+{
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r' || c == 0xFF1D ||
+           c == 0xFF0B || c == 0xFF0D || c == 0xFF20;
+}
+
+// Markdown: a numeric reference for a control character, the replacement character for NUL.
+void appendReference(QString& out, char16_t c)
+{
+    if (c == 0)
+        out += QChar(kReplacement);
+    else
+        out += QStringLiteral("&#%1;").arg(int(c));
+}
+
 } // namespace
 
 const QStringList& escapingNames()
 {
-    static const QStringList names = {QStringLiteral("<None>"), QStringLiteral("CSV"),
-                                      QStringLiteral("HTML/XML"), QStringLiteral("JSON"),
-                                      QStringLiteral("JSON in HTML")};
+    static const QStringList names = {QStringLiteral("<None>"),       QStringLiteral("CSV"),
+                                      QStringLiteral("HTML/XML"),     QStringLiteral("JSON"),
+                                      QStringLiteral("JSON in HTML"), QStringLiteral("Markdown"),
+                                      QStringLiteral("M3U"),          QStringLiteral("CSV for spreadsheets")};
     return names;
 }
 
@@ -50,6 +101,14 @@ QString escapeValue(QStringView value, Escaping escaping)
         return value.toString();
     QString out;
     out.reserve(value.size() + value.size() / 8 + 8);
+    if (escaping == Escaping::SpreadsheetCsv && !value.isEmpty() && startsFormula(value.front().unicode()))
+        out += u'\'';
+    // Markdown: how far the value's start reaches, where a block could open (leading digits
+    // and the one character after them).
+    qsizetype leadingDigits = 0;
+    while (leadingDigits < value.size() && value[leadingDigits].unicode() >= u'0' &&
+           value[leadingDigits].unicode() <= u'9')
+        ++leadingDigits;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char16_t c = value[i].unicode();
         // A surrogate pair stands for one character; a lone half stands for none.
@@ -63,6 +122,22 @@ QString escapeValue(QStringView value, Escaping escaping)
             continue;
         }
         switch (escaping) {
+        case Escaping::Markdown:
+            if (isControl(c) && !(c == u'\t' && i > 0)) {
+                appendReference(out, c);
+            } else if (i == 0 && c == u' ') {
+                out += QLatin1String("&#32;");
+            } else {
+                if (markdownInline(c) ||
+                    (i == leadingDigits && markdownBlockStart(c) && (i == 0 || c == u'.' || c == u')')))
+                    out += u'\\';
+                out += QChar(c);
+            }
+            break;
+        case Escaping::M3u:
+            out += isControl(c) ? QChar(u' ') : QChar(c);
+            break;
+        case Escaping::SpreadsheetCsv:
         case Escaping::Csv:
             if (c == u'"')
                 out += u'"';
@@ -140,4 +215,16 @@ QString escapeValue(QStringView value, Escaping escaping)
         }
     }
     return out;
+}
+
+QString m3uPath(const QByteArray& path)
+{
+    const QString text = QString::fromUtf8(path);
+    const bool plain =
+        text.toUtf8() == path && !path.startsWith('#') &&
+        std::none_of(text.cbegin(), text.cend(), [](QChar c) { return isControl(c.unicode()); });
+    if (plain)
+        return text;
+    const QString encoded = QString::fromLatin1(path.toPercentEncoding("/"));
+    return path.startsWith('/') ? QStringLiteral("file://") + encoded : encoded;
 }

@@ -258,13 +258,19 @@ QString isoLocalTime(const LocalTime& local)
 // The path below the row's folder as a relative URL, from the name's own bytes, so that a name
 // that is no UTF-8 still opens: every byte but the unreserved ones and "/" is percent-encoded, so
 // no name reads as a scheme, a query or a fragment, or ends a quoted attribute.
-QString relativeUrl(const ExpansionFile& file)
+// The bytes of the path below the row's folder.
+QByteArray relativeBytes(const ExpansionFile& file)
 {
     const qsizetype segments = file.relativePath.count(u'/') + 1;
     qsizetype begin = file.nativePath.size();
     for (qsizetype n = 0; n < segments && begin > 0; ++n)
         begin = file.nativePath.lastIndexOf('/', begin - 1);
-    return QString::fromLatin1(file.nativePath.mid(begin + 1).toPercentEncoding("/"));
+    return file.nativePath.mid(begin + 1);
+}
+
+QString relativeUrl(const ExpansionFile& file)
+{
+    return QString::fromLatin1(relativeBytes(file).toPercentEncoding("/"));
 }
 
 // The tags of paths, raw sizes, dates and the further MP3 fields, after all the others.
@@ -275,12 +281,18 @@ void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, con
     // These values cost nothing to leave out and have no side effects: each is worked out, and
     // counts its failure, only where its tag is used, so a template without them gives the same
     // list and the same error count as before they existed.
+    // An M3U entry is one line naming one file: a path that cannot stand there as it is goes in
+    // as a URL.
+    const bool m3u = options.escapeValues == Escaping::M3u;
     if (work.contains(u"%relativepath"))
-        work.replace(u"%relativepath", file ? file->relativePath : QString());
+        work.replace(u"%relativepath",
+                     file ? (m3u ? m3uPath(relativeBytes(*file)) : file->relativePath) : QString());
     if (work.contains(u"%relativeurl"))
         work.replace(u"%relativeurl", file ? relativeUrl(*file) : QString());
     if (work.contains(u"%fullpath"))
-        work.replace(u"%fullpath", file ? QString::fromUtf8(file->nativePath) : QString());
+        work.replace(u"%fullpath",
+                     file ? (m3u ? m3uPath(file->nativePath) : QString::fromUtf8(file->nativePath))
+                          : QString());
     if (work.contains(u"%filebytes")) {
         if (file && file->length) {
             work.replace(u"%filebytes", QString::number(*file->length));

@@ -22,12 +22,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +91,9 @@ private Q_SLOTS:
     void jsonList();
     void htmlCatalog();
     void unmeasuredFilesStillParse_data();
+    void formulaNamesStayText();
+    void m3uEntriesNameTheirFiles();
+    void markdownNamesFormNoMarkup();
     void unmeasuredFilesStillParse();
     void musicCatalog();
     void photoList();
@@ -96,6 +103,9 @@ private:
     // Loads the theme, takes its options as start-up does, runs it over the folder and returns
     // the lines of the list (its line ends checked and removed).
     QStringList runTheme(const QString& theme, bool withHostile = false);
+    // Runs the theme over a new folder of files with these names (the file system's bytes) and
+    // returns the list's bytes and the folder.
+    QPair<QByteArray, QString> runOver(const QString& theme, const QList<QByteArray>& names);
     // The files a run over both folders lists, in order, with their folders.
     QList<QPair<Listed, QString>> bothFolders() const;
 
@@ -171,6 +181,22 @@ QStringList TestStarterThemes::runTheme(const QString& theme, bool withHostile)
     QStringList lines = text.split(lineEnd);
     lines.removeLast(); // after the last line end
     return lines;
+}
+
+QPair<QByteArray, QString> TestStarterThemes::runOver(const QString& theme, const QList<QByteArray>& names)
+{
+    const QString folder = m_folder->mkdir("attack") + '/';
+    for (const QByteArray& name : names) {
+        const QByteArray path = QFile::encodeName(folder) + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 || ::write(fd, "abc", 3) != 3 || ::close(fd) != 0)
+            return {"could not write " + path, folder};
+    }
+    const QString music = m_music;
+    m_music = folder;
+    runTheme(theme);
+    m_music = music;
+    return {m_folder->read("list.out"), folder};
 }
 
 void TestStarterThemes::allListed()
@@ -438,6 +464,124 @@ void TestStarterThemes::unmeasuredFilesStillParse()
     }
 }
 
+void TestStarterThemes::formulaNamesStayText()
+{
+    // A spreadsheet runs a cell beginning with = + - @, a tab or a CR as a formula: such a name
+    // gets an apostrophe before it, every other name stays as it is.
+    const QList<QByteArray> names{"=1+2",
+                                  "+SUM(1)",
+                                  "-2+3",
+                                  "@A1",
+                                  "\tTab",
+                                  "\rReturn",
+                                  "=HYPERLINK(x)",
+                                  "plain-name=1",
+                                  "\xEF\xBC\x9D"
+                                  "1+2"};
+    const auto [bytes, folder] = runOver("CSV Spreadsheet", names);
+    const std::optional<QList<QStringList>> records = readCsv(QString::fromUtf8(bytes));
+    QVERIFY2(records, bytes.constData());
+    QCOMPARE(records->size(), 1 + names.size());
+    QStringList shown;
+    for (qsizetype i = 1; i < records->size(); ++i) {
+        shown << records->at(i).value(1);
+        QCOMPARE(records->at(i).value(4), folder);
+    }
+    QStringList expected;
+    for (const QByteArray& name : names) {
+        const QString text = QString::fromUtf8(name);
+        expected << (name.startsWith("plain") ? text : "'" + text);
+    }
+    shown.sort();
+    expected.sort();
+    QCOMPARE(shown, expected);
+}
+
+void TestStarterThemes::m3uEntriesNameTheirFiles()
+{
+    // Read line by line as a player reads a playlist: every line that is no comment is one entry,
+    // and every entry names a file that exists, whatever its name holds.
+    const QList<QByteArray> names{"line\nbreak.mp3", "cr\rhere.mp3",  "tab\there.mp3", "caf\xE9 latin1.mp3",
+                                  "# hash.mp3",      "100% sure.mp3", "plain.mp3"};
+    const auto [bytes, folder] = runOver("M3U Playlist", names);
+    QList<QByteArray> entries;
+    for (const QByteArray& line : bytes.split('\n'))
+        if (!line.isEmpty() && !line.startsWith('#'))
+            entries << line;
+    QCOMPARE(entries.size(), names.size());
+    QStringList plainEntries;
+    for (const QByteArray& entry : entries) {
+        QVERIFY2(!entry.contains('\r'), entry.constData());
+        const QByteArray path =
+            entry.startsWith("file://") ? QByteArray::fromPercentEncoding(entry.mid(7)) : entry;
+        struct stat st;
+        QVERIFY2(::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode), entry.constData());
+        if (!entry.startsWith("file://"))
+            plainEntries << QString::fromUtf8(entry);
+    }
+    // Names that can stand on a line stay plain paths, as before.
+    plainEntries.sort();
+    QCOMPARE(plainEntries,
+             (QStringList{folder + "# hash.mp3", folder + "100% sure.mp3", folder + "plain.mp3"}));
+}
+
+void TestStarterThemes::markdownNamesFormNoMarkup()
+{
+    // Names that would be headings, images, links, HTML, emphasis, code, quotes or new list items:
+    // a Markdown reader shows each as one list item of plain text.
+    const QList<QByteArray> names{"# Heading",
+                                  "![img](x.png)",
+                                  "<img src=x onerror=alert(1)>",
+                                  "[link](http:x)",
+                                  "*em* _u_ __b__ `code` ~~s~~",
+                                  "1. one",
+                                  "2) two",
+                                  "- dash",
+                                  "+ plus",
+                                  "> quote",
+                                  "===",
+                                  "---",
+                                  "&amp; &#42;",
+                                  "| a | b |",
+                                  " lead",
+                                  "line\n# break",
+                                  "cr\r- here",
+                                  "back\\slash\\",
+                                  "tab\there"};
+    const auto [bytes, folder] = runOver("Markdown List", names);
+    // Read by the CommonMark reference reader, which writes the HTML a page would show; raw HTML it
+    // would leave out, and it says so in a comment.
+    QProcess cmark;
+    cmark.start("cmark", {});
+    if (!cmark.waitForStarted())
+        QSKIP("cmark is not installed (tools/install-deps.sh installs it)");
+    cmark.write(bytes);
+    cmark.closeWriteChannel();
+    QVERIFY(cmark.waitForFinished());
+    QXmlStreamReader html("<body>" + QString::fromUtf8(cmark.readAllStandardOutput()) + "</body>");
+    QStringList items;
+    QStringList elements;
+    while (!html.atEnd()) {
+        html.readNext();
+        if (html.isComment())
+            elements << "comment";
+        if (!html.isStartElement())
+            continue;
+        elements << html.name().toString();
+        if (html.name() == u"li")
+            items << html.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    QVERIFY2(!html.hasError(), qPrintable(html.errorString()));
+    elements.removeDuplicates();
+    QCOMPARE(elements, (QStringList{"body", "h1", "p", "ul", "li"}));
+    QStringList expected;
+    for (const QByteArray& name : names)
+        expected << QString::fromUtf8(name).replace(u'\r', u'\n') + " (0KB)";
+    items.sort();
+    expected.sort();
+    QCOMPARE(items, expected);
+}
+
 void TestStarterThemes::m3uPlaylist()
 {
     // Real audio beside the other files: tagged MP3 and FLAC, an MP3 without tags.
@@ -485,14 +629,14 @@ void TestStarterThemes::markdownList()
     QCOMPARE(lines.value(1), QString());
     QVERIFY(lines.value(2).startsWith("Created on "));
     QCOMPARE(lines.value(3), QString());
-    // Every name inside a code span, so "<", "&", "*", "_", a backtick or "|" in it show as they are.
-    const QRegularExpression item("^- `` (.*) `` \\((\\d[\\d,]*KB)\\)$");
+    // Every name escaped, so "<", "&", "*", "_", a backtick or "|" in it show as they are.
+    const QRegularExpression item("^- (.*) \\((\\d[\\d,]*KB)\\)$");
     for (int i = 0; i < n; ++i) {
         const QRegularExpressionMatch m = item.match(lines.value(4 + i));
         QVERIFY2(m.hasMatch(), qPrintable(lines.value(4 + i)));
-        QCOMPARE(m.captured(1), files[i].first.name);
         QCOMPARE(m.captured(2), files[i].first.kilobytes);
     }
+    QCOMPARE(lines.value(4), QString("- Hello, World \\& \\<You\\>.txt (2KB)"));
     QCOMPARE(lines.value(4 + n), QString());
     QVERIFY(QRegularExpression("^Files listed: 007\\. Total size in KB: 2 *$")
                 .match(lines.value(5 + n))

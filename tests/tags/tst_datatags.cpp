@@ -94,6 +94,8 @@ private Q_SLOTS:
     void emptyValuesKeepInsertedValuesUnsearched_data();
     void unmeasuredValuesStillParse_data();
     void unmeasuredValuesStillParse();
+    void escapingsForOtherFormats_data();
+    void escapingsForOtherFormats();
     void emptyValuesKeepInsertedValuesUnsearched();
     void jsonInHtmlHidesMarkup_data();
     void relativeUrlFromTheNameBytes_data();
@@ -480,6 +482,53 @@ void TestDataTags::unmeasuredValuesStillParse()
     }
 }
 
+void TestDataTags::escapingsForOtherFormats_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("spreadsheet: formula") << "CSV for spreadsheets"
+                                          << "=1+\"2\""
+                                          << "'=1+\"\"2\"\"";
+    QTest::newRow("spreadsheet: later sign") << "CSV for spreadsheets"
+                                             << "a=1-2@b"
+                                             << "a=1-2@b";
+    QTest::newRow("spreadsheet: tab") << "CSV for spreadsheets"
+                                      << "\tx"
+                                      << "'\tx";
+    QTest::newRow("spreadsheet: full-width") << "CSV for spreadsheets" << QString(QChar(0xFF20)) + "x"
+                                             << "'" + QString(QChar(0xFF20)) + "x";
+    QTest::newRow("plain CSV stays") << "CSV"
+                                     << "=1+2"
+                                     << "=1+2";
+    QTest::newRow("markdown: inline") << "Markdown"
+                                      << "a*b_c`d[e]f<g>h&i~j|k\\l"
+                                      << "a\\*b\\_c\\`d\\[e\\]f\\<g\\>h\\&i\\~j\\|k\\\\l";
+    QTest::newRow("markdown: block at start") << "Markdown"
+                                              << "# a-b.c"
+                                              << "\\# a-b.c";
+    QTest::newRow("markdown: ordered") << "Markdown"
+                                       << "12) x 3. y"
+                                       << "12\\) x 3. y";
+    QTest::newRow("markdown: date") << "Markdown"
+                                    << "2024-03-05"
+                                    << "2024-03-05";
+    QTest::newRow("markdown: lines") << "Markdown"
+                                     << " a\nb\rc\td"
+                                     << "&#32;a&#10;b&#13;c\td";
+    QTest::newRow("M3U: control characters") << "M3U"
+                                             << "a\nb\rc\x01"
+                                             << "a b c ";
+}
+
+void TestDataTags::escapingsForOtherFormats()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(escapeValue(value, escapingNamed(kind)), expected);
+}
+
 void TestDataTags::jsonInHtmlHidesMarkup_data()
 {
     QTest::addColumn<QString>("name");
@@ -531,11 +580,15 @@ void TestDataTags::relativeUrlFromTheNameBytes()
     QFETCH(QString, url);
     ExpansionFile file = listedFile(QString::fromUtf8(relative));
     file.nativePath = kHostileDirectory.toUtf8() + relative;
-    // The value needs no escaping, so every escaping writes it alike.
+    // The value needs no escaping, so every escaping writes it alike; Markdown puts a backslash
+    // before "_" and "~", which reads back the same.
     for (qsizetype escaping = 0; escaping < escapingNames().size(); ++escaping) {
         ExpansionOptions options = designed();
         options.escapeValues = Escaping(escaping);
-        QCOMPARE(expand("%relativeurl", &file, options).text, url);
+        const QString expected = options.escapeValues == Escaping::Markdown
+                                     ? QString(url).replace("_", "\\_").replace("~", "\\~")
+                                     : url;
+        QCOMPARE(expand("%relativeurl", &file, options).text, expected);
     }
     QCOMPARE(expand("%relativeurl", nullptr, designed()).text, QString("%relativeurl"));
 }
