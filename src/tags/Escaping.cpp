@@ -219,7 +219,7 @@ QString escapeValue(QStringView value, Escaping escaping)
 
 QString m3uPath(const QByteArray& path)
 {
-    const QString text = QString::fromUtf8(path);
+    QString text = QString::fromUtf8(path);
     const bool plain =
         text.toUtf8() == path && !path.startsWith('#') &&
         std::none_of(text.cbegin(), text.cend(), [](QChar c) { return isControl(c.unicode()); });

@@ -114,7 +114,7 @@ public:
             return;
         }
         const QString escaped = escapeValue(value, m_escaping);
-        insertValues(tag, [&](qsizetype) { return escaped; });
+        insertValues(tag, [&](qsizetype) -> const QString& { return escaped; });
     }
     // A value that cannot be worked out: without an escaping its tag stays as typed, as lists
     // have always shown it; with one, each occurrence gets the value that its format reads as
@@ -165,7 +165,7 @@ private:
             result.append(QStringView(m_text).mid(from, end - from));
         };
         while (at >= 0) {
-            const QString escaped = valueAt(at);
+            const QString& escaped = valueAt(at);
             copyUpTo(at);
             values.push_back({result.size(), result.size() + escaped.size()});
             result.append(escaped);
