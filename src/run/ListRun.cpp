@@ -35,7 +35,7 @@ struct ListRun::State {
     bool flush()
     {
         const bool ok = buffer.isEmpty() || !output || !output->isOpen() || output->write(buffer);
-        buffer.clear();
+        buffer.truncate(0); // keeps the room for the next blocks
         return ok;
     }
 };
@@ -167,7 +167,19 @@ void ListRun::run()
             buffer.resize(used + m_utf8.requiredSpace(text.size()));
             char* end = m_utf8.appendToBuffer(buffer.data() + used, text);
             buffer.truncate(end - buffer.constData());
+            // A high surrogate at the end waits in the encoder for its other half.
+            if (!text.isEmpty())
+                m_surrogateWaits = text.back().isHighSurrogate();
             if (buffer.size() >= kBufferSize)
+                flush();
+        }
+        QByteArray* utf8Buffer() override
+        {
+            return m_run.m_writeError.isEmpty() && !m_surrogateWaits ? &m_state.buffer : nullptr;
+        }
+        void utf8Written() override
+        {
+            if (m_state.buffer.size() >= kBufferSize)
                 flush();
         }
         void directoryChanged(const QString& directory) override
@@ -185,6 +197,7 @@ void ListRun::run()
         ListRun& m_run;
         State& m_state;
         QStringEncoder m_utf8{QStringEncoder::Utf8};
+        bool m_surrogateWaits = false;
     };
     m_filesListed.clear();
     FileSink sink(*this, *state);

@@ -80,7 +80,8 @@ bool ListText::nextFile()
             m_mediaAhead.reset();
             if (m_row->nextFolder()) {
                 m_folderPath = m_row->folderPath().toByteArray();
-                m_relativeFolder = QString::fromUtf8(m_row->relativeFolder());
+                m_relativeFolderBytes = m_row->relativeFolder().toByteArray();
+                m_relativeFolder = QString::fromUtf8(m_relativeFolderBytes);
                 m_nextFile = 0;
                 // In a walk the current directory is the folder holding the file; without one it
                 // stays the row as typed.
@@ -228,29 +229,38 @@ void ListText::body()
     const FolderEntries::Facts facts = files.facts(m_currentFile);
     const qint64 size = facts.size;
     ++m_fileNumber;
-    ExpansionFile file;
-    file.name = QString::fromUtf8(name);
-    file.nativePath = m_folderPath + name;
-    // The one statx of the listing serves the size, the date and the time.
-    if (size != FolderEntries::kUnmeasured) {
-        file.length = size;
-        file.modified = facts.modified / 1000000;
+    if (size != FolderEntries::kUnmeasured)
         m_totalSize += double(size);
-    }
-    file.relativePath = m_relativeFolder.isEmpty() ? file.name : m_relativeFolder + file.name;
-    if (m_mediaAhead) {
-        file.media = &m_mediaAhead->facts(m_currentFile);
-        if (file.media->audio && file.media->audio->lengthMilliseconds)
-            m_mediaTotals.audioMilliseconds += *file.media->audio->lengthMilliseconds;
-    }
-    QString sFile = file.name;
+    const MediaFacts* media = m_mediaAhead ? &m_mediaAhead->facts(m_currentFile) : nullptr;
+    if (media && media->audio && media->audio->lengthMilliseconds)
+        m_mediaTotals.audioMilliseconds += *media->audio->lengthMilliseconds;
     const RunValues& options = m_inputs.values();
     takeLineEnd();
-    const QString block = m_expander.ProcessString(withTheLineEnd(options.bodyTemplate, m_body), sFile,
-                                                   m_fileNumber, m_totalSize, m_currentDirectory, &file,
-                                                   options, m_errors, m_mediaTotals, &m_folder);
+    const QString& bodyText = withTheLineEnd(options.bodyTemplate, m_body);
     if (!m_separator.isEmpty())
         m_sink.append(m_separator);
+    // Most blocks are written straight into the sink's buffer; the rest are expanded in full.
+    QByteArray* const utf8 = m_sink.utf8Buffer();
+    CompiledFile compiled{name, m_folderPath, m_relativeFolderBytes, std::nullopt, m_fileNumber};
+    if (size != FolderEntries::kUnmeasured)
+        compiled.length = size;
+    if (utf8 && m_compiledBody.append(*utf8, bodyText, compiled, m_currentDirectory, options, m_errors)) {
+        m_sink.utf8Written();
+    } else {
+        ExpansionFile file;
+        file.name = QString::fromUtf8(name);
+        file.nativePath = m_folderPath + name;
+        // The one statx of the listing serves the size, the date and the time.
+        if (size != FolderEntries::kUnmeasured) {
+            file.length = size;
+            file.modified = facts.modified / 1000000;
+        }
+        file.relativePath = m_relativeFolder.isEmpty() ? file.name : m_relativeFolder + file.name;
+        file.media = media;
+        QString sFile = file.name;
+        m_sink.append(m_expander.ProcessString(bodyText, sFile, m_fileNumber, m_totalSize, m_currentDirectory,
+                                               &file, options, m_errors, m_mediaTotals, &m_folder));
+    }
     // The separator's line breaks are worked out once per change.
     if (options.separator != m_storedSeparator || m_lineEnd != m_separatorLineEnd) {
         m_storedSeparator = options.separator;
@@ -258,7 +268,6 @@ void ListText::body()
         m_decodedSeparator = LineEnds::fromStored(m_storedSeparator, LineEnds::text(m_lineEnd));
     }
     m_separator = m_decodedSeparator;
-    m_sink.append(block);
     if (m_separator.isEmpty())
         m_sink.append(LineEnds::text(m_lineEnd));
 }

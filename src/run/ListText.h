@@ -10,6 +10,7 @@
 
 #include "listing/FolderEntries.h"
 #include "run/ListInputs.h"
+#include "tags/CompiledTemplate.h"
 #include "tags/TagExpander.h"
 #include "text/LineEnds.h"
 
@@ -29,6 +30,10 @@ public:
     virtual void directoryChanged(const QString&) {}
     // A row of the directory list has been listed to its end, with this many files.
     virtual void rowListed(qsizetype) {}
+    // Where a Body block may be written as UTF-8 straight away, after everything appended so far;
+    // nullptr when the sink takes text only. utf8Written() follows every such write.
+    virtual QByteArray* utf8Buffer() { return nullptr; }
+    virtual void utf8Written() {}
 };
 
 // The files of one row of the directory list, folder by folder, measured and in order.
@@ -118,6 +123,7 @@ private:
     QString m_currentDirectory;
     QByteArray m_folderPath;
     QString m_relativeFolder;
+    QByteArray m_relativeFolderBytes;
     qsizetype m_nextFile = 0;
     qsizetype m_currentFile = -1;
     qint32 m_filesBeforeRow = 0;
@@ -128,6 +134,7 @@ private:
     LineEnd m_separatorLineEnd = LineEnd::CrLf;
     LineEnd m_lineEnd = LineEnd::CrLf;
     Converted m_body; // the Body template
+    CompiledTemplate m_compiledBody;
     Converted m_folderHeader;
     Converted m_folderFooter;
 
