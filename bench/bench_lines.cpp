@@ -105,8 +105,9 @@ int main(int argc, char* argv[])
         {"Basic List", "%filenumber  %filename  (%filesizeKB)", Escaping::None},
         {"Markdown List", "- `` %filename `` (%filesizeKB)", Escaping::None},
         {"CSV Spreadsheet", "\"%filenumber\",\"%filename\",\"%filebytes\",\"%directory\"", Escaping::Csv},
-        {"JSON paths", "  {\"name\": \"%filename\", \"path\": \"%fullpath\", \"relativePath\": \"%relativepath\", "
-                       "\"size\": %filebytes}",
+        {"JSON paths",
+         "  {\"name\": \"%filename\", \"path\": \"%fullpath\", \"relativePath\": \"%relativepath\", "
+         "\"size\": %filebytes}",
          Escaping::Json},
     };
     const QString only = argc > 2 ? QString(argv[2]) : QString();
@@ -128,8 +129,9 @@ int main(int argc, char* argv[])
         std::sort(compiled.begin(), compiled.end());
         const double g = general[general.size() / 2];
         const double c = compiled[compiled.size() / 2];
-        std::printf("%-16s %d files: general %6.0f ns a file | compiled %6.0f ns a file (%.2fx faster) | %s\n",
-                    theme.name, count, g, c, g / c, generalBytes == compiledBytes ? "same size" : "SIZES DIFFER");
+        std::printf(
+            "%-16s %d files: general %6.0f ns a file | compiled %6.0f ns a file (%.2fx faster) | %s\n",
+            theme.name, count, g, c, g / c, generalBytes == compiledBytes ? "same size" : "SIZES DIFFER");
     }
     return 0;
 }

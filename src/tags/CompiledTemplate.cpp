@@ -136,8 +136,8 @@ bool appendPlainText(QByteArray& out, QStringView text)
 // The bytes that stand in a relative URL as they are (toPercentEncoding with "/" kept).
 bool unreservedOrSlash(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~' || c == '/';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c == '/';
 }
 
 // A number's decimal digits, as QString::number writes them, in the room given.
@@ -220,7 +220,8 @@ void appendEscapedUtf8(QByteArray& out, QByteArrayView utf8, Escaping escaping)
                 plainFrom = i + 1;
                 break;
             }
-            if (c == 0xE2 && i + 2 < size && data[i + 1] == '\x80' && (data[i + 2] == '\xA8' || data[i + 2] == '\xA9')) {
+            if (c == 0xE2 && i + 2 < size && data[i + 1] == '\x80' &&
+                (data[i + 2] == '\xA8' || data[i + 2] == '\xA9')) {
                 out.append(data + plainFrom, i - plainFrom);
                 appendHex4(out, data[i + 2] == '\xA8' ? 0x2028 : 0x2029);
                 plainFrom = i + 3;
@@ -373,14 +374,15 @@ bool CompiledTemplate::readsContent(QByteArrayView extension)
 }
 
 bool CompiledTemplate::append(QByteArray& out, const QString& text, const CompiledFile& file,
-                              const QString& currentDirectory, const ExpansionOptions& options, qint32& errors)
+                              const QString& currentDirectory, const ExpansionOptions& options,
+                              qint32& errors)
 {
     if (!compiles(text))
         return false;
     // What changes a value as a whole, or the template: the general expansion.
     if (options.convertCase != CaseStyle::NoChange || !options.findTexts.isEmpty() ||
-        options.forceFilenameWidths.on() || options.forceFilesizeWidths.on() || options.forceDirectoryWidth.on() ||
-        options.forceThemeWidth.on() || !file.length)
+        options.forceFilenameWidths.on() || options.forceFilesizeWidths.on() ||
+        options.forceDirectoryWidth.on() || options.forceThemeWidth.on() || !file.length)
         return false;
     const QByteArrayView name = file.name;
     if (!plainUtf8(name))
@@ -435,7 +437,8 @@ bool CompiledTemplate::append(QByteArray& out, const QString& text, const Compil
     for (int k = 0; k < 3; ++k, divisor *= 1024.0) {
         if (!uses(sizeFields[k]))
             continue;
-        if (!number(m_sizes[k], m_filesizeFormat.get(options.filesizeFormat).number(double(*file.length) / divisor)))
+        if (!number(m_sizes[k],
+                    m_filesizeFormat.get(options.filesizeFormat).number(double(*file.length) / divisor)))
             return false;
         m_sizes[k].append(units[k]);
         values[size_t(sizeFields[k])] = m_sizes[k];
@@ -494,8 +497,9 @@ bool CompiledTemplate::append(QByteArray& out, const QString& text, const Compil
     if (!options.filesizeTotalWidth.width())
         failures += 4; // the running totals count their width's failure for every file
     auto piece = [&](const Segment& segment) {
-        return segment.field == Field::Literal ? QByteArrayView(m_literals.constData() + segment.from, segment.size)
-                                               : values[size_t(segment.field)];
+        return segment.field == Field::Literal
+                   ? QByteArrayView(m_literals.constData() + segment.from, segment.size)
+                   : values[size_t(segment.field)];
     };
     if (escaping == Escaping::None) {
         // The block's length is known: one resize, then the pieces copied in.

@@ -31,8 +31,8 @@ public:
     // Appends the expansion of text for the file to out and adds its failures to errors; false,
     // with out and errors untouched, when ProcessString must make this block. text is parsed again
     // only when it changed.
-    bool append(QByteArray& out, const QString& text, const CompiledFile& file, const QString& currentDirectory,
-                const ExpansionOptions& options, qint32& errors);
+    bool append(QByteArray& out, const QString& text, const CompiledFile& file,
+                const QString& currentDirectory, const ExpansionOptions& options, qint32& errors);
 
     // Whether text is in the compiled form (some of its files may still need ProcessString).
     bool compiles(const QString& text);

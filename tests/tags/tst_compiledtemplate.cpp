@@ -24,15 +24,41 @@ template <typename T, size_t N> const T& pick(QRandomGenerator& random, const T 
 // that escapings change.
 QString randomTemplate(QRandomGenerator& random)
 {
-    static const char* const literals[] = {
-        "",   " ",     "x",      "%",      "%%", "%file", "name", "Total", "\"", "<a href='", "&",  "\r\n",
-        "\n", "é",     "😀",      "_",      ".",  "%20",   "%filenam", "%filesize", "%mp3_", "%img", "%audio_length",
-        "\t", "%exif", "%audio_", "%total", ",",  "KB",    "%Filename"};
+    static const char* const literals[] = {"",
+                                           " ",
+                                           "x",
+                                           "%",
+                                           "%%",
+                                           "%file",
+                                           "name",
+                                           "Total",
+                                           "\"",
+                                           "<a href='",
+                                           "&",
+                                           "\r\n",
+                                           "\n",
+                                           "é",
+                                           "😀",
+                                           "_",
+                                           ".",
+                                           "%20",
+                                           "%filenam",
+                                           "%filesize",
+                                           "%mp3_",
+                                           "%img",
+                                           "%audio_length",
+                                           "\t",
+                                           "%exif",
+                                           "%audio_",
+                                           "%total",
+                                           ",",
+                                           "KB",
+                                           "%Filename"};
     // The tags that Body templates use most, more often than the rest of the table.
-    static const char* const common[] = {"%filename",     "%filenumber", "%filesizeKB",  "%directory",
-                                         "%relativepath", "%fullpath",   "%relativeurl", "%filebytes",
-                                         "%fileextension", "%mp3_title", "%img_width",   "%savelist",
-                                         "%currenttheme", "%totaldirs",  "%filesizeMB",  "%mp3_genre"};
+    static const char* const common[] = {"%filename",      "%filenumber", "%filesizeKB",  "%directory",
+                                         "%relativepath",  "%fullpath",   "%relativeurl", "%filebytes",
+                                         "%fileextension", "%mp3_title",  "%img_width",   "%savelist",
+                                         "%currenttheme",  "%totaldirs",  "%filesizeMB",  "%mp3_genre"};
     const QStringList& tags = tagNames();
     QString text;
     const int pieces = random.bounded(1, 7);
@@ -51,11 +77,42 @@ QString randomTemplate(QRandomGenerator& random)
 QByteArray randomName(QRandomGenerator& random)
 {
     static const char* const plain[] = {"a", "file", ".txt", "_", "x y", "2024", ".gz", "é"};
-    static const char* const parts[] = {
-        "a",    "file", ".txt", ".TXT",     "%",        "%filename", "%directory", "%20", "_",     "\"",
-        "<&>",  "'",    "\t",   "\n",       "\r",       "\x01",      "\x7f",       "é",   "\xFF",  "\xED\xA0\x80",
-        "\xEF\xBF\xBE", "\xE2\x80\xA8", "😀", ".mp3", ".Mp3", ".jpg", ".png", ".bmp", "x.",  " ", "~", "-", "\\",
-        "%fullpath", ".gz", "no_ext"};
+    static const char* const parts[] = {"a",
+                                        "file",
+                                        ".txt",
+                                        ".TXT",
+                                        "%",
+                                        "%filename",
+                                        "%directory",
+                                        "%20",
+                                        "_",
+                                        "\"",
+                                        "<&>",
+                                        "'",
+                                        "\t",
+                                        "\n",
+                                        "\r",
+                                        "\x01",
+                                        "\x7f",
+                                        "é",
+                                        "\xFF",
+                                        "\xED\xA0\x80",
+                                        "\xEF\xBF\xBE",
+                                        "\xE2\x80\xA8",
+                                        "😀",
+                                        ".mp3",
+                                        ".Mp3",
+                                        ".jpg",
+                                        ".png",
+                                        ".bmp",
+                                        "x.",
+                                        " ",
+                                        "~",
+                                        "-",
+                                        "\\",
+                                        "%fullpath",
+                                        ".gz",
+                                        "no_ext"};
     QByteArray name;
     if (random.bounded(20) == 0)
         name += "\xEF\xBB\xBF"; // a byte order mark in front
@@ -85,8 +142,8 @@ ExpansionOptions randomOptions(QRandomGenerator& random)
     o.forceThemeWidth = chance(10);
     o.themeWidth = WidthValue(chance(2) ? "4" : "-99999");
     o.filesizeTotalWidth = WidthValue(chance(4) ? "99999" : "12");
-    static const char* const sizeFormats[] = {"###,###,##0", "0.00", "0%", "\"%filename\"0", "", "0 \"<&>\"",
-                                              "#,##0.0"};
+    static const char* const sizeFormats[] = {"###,###,##0", "0.00",   "0%", "\"%filename\"0", "",
+                                              "0 \"<&>\"",   "#,##0.0"};
     o.filesizeFormat = QString::fromUtf8(pick(random, sizeFormats));
     static const char* const numberFormats[] = {"000", "0", "#,##0", "0%", "\"n\"0", "0;-0;\"%directory\""};
     o.fileNumberFormat = QString::fromUtf8(pick(random, numberFormats));
@@ -164,8 +221,21 @@ void TestCompiledTemplate::sameBytesAsTheGeneralExpansion()
     FileInfo fileInfo;
     TagExpander expander(fileInfo);
     expander.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
-    static const char* const folders[] = {"/tmp/f/", "/tmp/a b/", "/tmp/%x/", "/tmp/é/", "/tmp/\xFF/", "\xEF\xBB\xBF" "/t/"};
-    static const char* const relativeFolders[] = {"", "", "sub/", "s%d/", "\xFF/", "a b/c/", "\xEF\xBB\xBF" "d/"};
+    static const char* const folders[] = {"/tmp/f/",
+                                          "/tmp/a b/",
+                                          "/tmp/%x/",
+                                          "/tmp/é/",
+                                          "/tmp/\xFF/",
+                                          "\xEF\xBB\xBF"
+                                          "/t/"};
+    static const char* const relativeFolders[] = {"",
+                                                  "",
+                                                  "sub/",
+                                                  "s%d/",
+                                                  "\xFF/",
+                                                  "a b/c/",
+                                                  "\xEF\xBB\xBF"
+                                                  "d/"};
     static const char* const directories[] = {"/tmp/f/", "", "/d%filename/", "/é/"};
     int written = 0;
     int perEscaping[5] = {};
@@ -213,16 +283,18 @@ void TestCompiledTemplate::handPickedCases_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("relativeFolder");
-    QTest::newRow("default Body") << "%filenumber  %filename  (%filesizeKB)" << QByteArray("a.txt") << QByteArray();
-    QTest::newRow("empty value before two tags") << "%fullpath%img_width%relativepath" << QByteArray("a.txt")
-                                                 << QByteArray();
+    QTest::newRow("default Body") << "%filenumber  %filename  (%filesizeKB)" << QByteArray("a.txt")
+                                  << QByteArray();
+    QTest::newRow("empty value before two tags")
+        << "%fullpath%img_width%relativepath" << QByteArray("a.txt") << QByteArray();
     QTest::newRow("empty value before a tag, below the row")
         << "%fullpath%mp3_title%relativepath%filename" << QByteArray("abcdef.txt") << QByteArray("sub/");
     QTest::newRow("tag in a name after an empty value")
         << "%img_width%relativepath" << QByteArray("x%fullpath.txt") << QByteArray();
     QTest::newRow("tag in a name after an empty tag")
         << "%mp3_artist%relativepath" << QByteArray("y%mp3_genre.") << QByteArray();
-    QTest::newRow("value completes a longer tag") << "%audio_length%filename" << QByteArray("Total") << QByteArray();
+    QTest::newRow("value completes a longer tag")
+        << "%audio_length%filename" << QByteArray("Total") << QByteArray();
     QTest::newRow("tag twice, side by side") << "%filename%filename" << QByteArray("a.txt") << QByteArray();
     QTest::newRow("stray percent before a tag") << "%%filename" << QByteArray("a.txt") << QByteArray();
     QTest::newRow("tag run on") << "%filenamex%filesizeKBytes" << QByteArray("a.txt") << QByteArray();
@@ -244,8 +316,8 @@ void TestCompiledTemplate::handPickedCases()
         ExpansionOptions options = designedControlValues();
         options.escapeValues = Escaping(e);
         CompiledTemplate compiled;
-        const Outcome outcome =
-            expandBothWays(compiled, expander, text, {name, folder, relativeFolder, 3, 7}, "/tmp/f/", options);
+        const Outcome outcome = expandBothWays(compiled, expander, text, {name, folder, relativeFolder, 3, 7},
+                                               "/tmp/f/", options);
         if (outcome.compiled) {
             QCOMPARE(outcome.fast, outcome.general);
             QCOMPARE(outcome.fastErrors, outcome.generalErrors);
@@ -256,8 +328,10 @@ void TestCompiledTemplate::handPickedCases()
 void TestCompiledTemplate::escapingOfUtf8_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("ASCII with every escaped character") << QByteArray("a\"b\\c<d>e&f'g\th\ni\rj\x01k\x1f\x7fl\b\f");
-    QTest::newRow("characters beyond ASCII") << QByteArray("é😀\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD\xE2\x80\xA8\xE2\x80\xA9x");
+    QTest::newRow("ASCII with every escaped character")
+        << QByteArray("a\"b\\c<d>e&f'g\th\ni\rj\x01k\x1f\x7fl\b\f");
+    QTest::newRow("characters beyond ASCII")
+        << QByteArray("é😀\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD\xE2\x80\xA8\xE2\x80\xA9x");
     QTest::newRow("at the very end") << QByteArray("x\xE2\x80\xA9");
     QTest::newRow("empty") << QByteArray();
 }
