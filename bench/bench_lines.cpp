@@ -98,8 +98,7 @@ int main(int argc, char* argv[])
         char name[32];
         std::snprintf(name, sizeof name, "file_%08d.txt", i);
         files.add(name);
-        files.item(i).size = qint64(i) * 37;
-        files.item(i).modified = qint64(1709647629) * 1000000000;
+        files.setFacts(i, {qint64(i) * 37, qint64(1709647629) * 1000000000});
     }
     const Theme themes[] = {
         {"Basic List", "%filenumber  %filename  (%filesizeKB)", Escaping::None},
