@@ -157,6 +157,20 @@ void appendHex4(QByteArray& out, unsigned c)
 
 } // namespace
 
+bool writesEscaping(Escaping escaping)
+{
+    switch (escaping) {
+    case Escaping::None:
+    case Escaping::Csv:
+    case Escaping::Xml:
+    case Escaping::Json:
+    case Escaping::JsonInHtml:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void appendEscapedUtf8(QByteArray& out, QByteArrayView utf8, Escaping escaping)
 {
     if (escaping == Escaping::None) {
@@ -259,7 +273,7 @@ void appendEscapedUtf8(QByteArray& out, QByteArrayView utf8, Escaping escaping)
                 }
             }
             break;
-        case Escaping::None:
+        default: // the escapings that compiled templates leave to ProcessString
             break;
         }
         // A replaced sequence of several bytes is passed over whole.
@@ -383,6 +397,8 @@ bool CompiledTemplate::append(QByteArray& out, const QString& text, const Compil
     if (options.convertCase != CaseStyle::NoChange || !options.findTexts.isEmpty() ||
         options.forceFilenameWidths.on() || options.forceFilesizeWidths.on() ||
         options.forceDirectoryWidth.on() || options.forceThemeWidth.on() || !file.length)
+        return false;
+    if (!writesEscaping(options.escapeValues))
         return false;
     const QByteArrayView name = file.name;
     if (!plainUtf8(name))

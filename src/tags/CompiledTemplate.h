@@ -84,6 +84,10 @@ private:
     QByteArray m_nativePath;
 };
 
+// The escapings that appendEscapedUtf8 writes; compiled templates leave the others to ProcessString.
+bool writesEscaping(Escaping escaping);
+
 // Appends UTF-8 text to out as the escaping writes it into a list (escapeValue, for text that is
-// valid UTF-8): the same bytes as encoding escapeValue of the decoded text.
+// valid UTF-8): the same bytes as encoding escapeValue of the decoded text. Only for an escaping
+// that writesEscaping() names.
 void appendEscapedUtf8(QByteArray& out, QByteArrayView utf8, Escaping escaping);

@@ -129,7 +129,7 @@ ExpansionOptions randomOptions(QRandomGenerator& random)
     ExpansionOptions o = designedControlValues();
     auto chance = [&](int in) { return random.bounded(in) == 0; };
     o.convertCase = chance(4) ? CaseStyle(random.bounded(5)) : CaseStyle::NoChange;
-    o.escapeValues = Escaping(random.bounded(5));
+    o.escapeValues = Escaping(random.bounded(int(escapingNames().size())));
     o.stripFileExtensions = chance(3);
     o.convertUnderscoresToSpaces = chance(3);
     o.convert20ToSpace = chance(2);
@@ -238,7 +238,7 @@ void TestCompiledTemplate::sameBytesAsTheGeneralExpansion()
                                                   "d/"};
     static const char* const directories[] = {"/tmp/f/", "", "/d%filename/", "/é/"};
     int written = 0;
-    int perEscaping[5] = {};
+    std::vector<int> perEscaping(size_t(escapingNames().size()));
     const int rounds = 6000;
     // One compiled form, as in a run, sees the template change under it.
     CompiledTemplate compiled;
@@ -274,8 +274,8 @@ void TestCompiledTemplate::sameBytesAsTheGeneralExpansion()
     }
     // The compiled form takes a fair share of the cases, under every escaping.
     QVERIFY2(written > rounds / 10, qPrintable(QString::number(written)));
-    for (int count : perEscaping)
-        QVERIFY(count > 0);
+    for (size_t e = 0; e < perEscaping.size(); ++e)
+        QVERIFY(perEscaping[e] > 0 || !writesEscaping(Escaping(e)));
 }
 
 void TestCompiledTemplate::handPickedCases_data()
@@ -312,7 +312,7 @@ void TestCompiledTemplate::handPickedCases()
     FileInfo fileInfo;
     TagExpander expander(fileInfo);
     const QByteArray folder = "/tmp/f/" + relativeFolder;
-    for (int e = 0; e < 5; ++e) {
+    for (int e = 0; e < int(escapingNames().size()); ++e) {
         ExpansionOptions options = designedControlValues();
         options.escapeValues = Escaping(e);
         CompiledTemplate compiled;
@@ -339,8 +339,10 @@ void TestCompiledTemplate::escapingOfUtf8_data()
 void TestCompiledTemplate::escapingOfUtf8()
 {
     QFETCH(QByteArray, text);
-    for (int e = 0; e < 5; ++e) {
+    for (int e = 0; e < int(escapingNames().size()); ++e) {
         const Escaping escaping = Escaping(e);
+        if (!writesEscaping(escaping))
+            continue;
         QByteArray out("[");
         appendEscapedUtf8(out, text, escaping);
         QCOMPARE(out, "[" + escapeValue(QString::fromUtf8(text), escaping).toUtf8());
