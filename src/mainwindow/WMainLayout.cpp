@@ -459,7 +459,7 @@ void buildOptionsPage(Builder& b, QWidget* page, MainControls& c)
         b.dropDownList(page, "cboEscapeValues",
                        "Make every value of a tag safe inside the quotes or markup of a "
                        "CSV, HTML/XML, JSON, Markdown or M3U list, of JSON inside a page, or of a "
-                       "CSV list for spreadsheets",
+                       "CSV list for a spreadsheet",
                        {2940, 1080, 1200, 315});
     escaping->addItems(escapingNames());
 

@@ -85,7 +85,7 @@ const QStringList& escapingNames()
     static const QStringList names = {QStringLiteral("<None>"),       QStringLiteral("CSV"),
                                       QStringLiteral("HTML/XML"),     QStringLiteral("JSON"),
                                       QStringLiteral("JSON in HTML"), QStringLiteral("Markdown"),
-                                      QStringLiteral("M3U"),          QStringLiteral("CSV for spreadsheets")};
+                                      QStringLiteral("M3U"),          QStringLiteral("Spreadsheet")};
     return names;
 }
 

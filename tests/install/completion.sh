@@ -44,7 +44,7 @@ a quoted start|Basic List|--theme "Ba
 long options|--theme=|--th
 an option spelling a control|--sort=|--so
 the values of --sort after its =|Name\nNatural name|--sort = N
-every value right after the =|<None>\nCSV\nHTML/XML\nJSON\nJSON in HTML\nMarkdown\nM3U\nCSV for spreadsheets|--escape =
+every value right after the =|<None>\nCSV\nHTML/XML\nJSON\nJSON in HTML\nMarkdown\nM3U\nSpreadsheet|--escape =
 a word bash did not break|--sort=Natural name|--sort=Nat
 the value of --sort as its own word|Size|--sort Si
 control names of --option|cboSortOrder=|--option cboSo

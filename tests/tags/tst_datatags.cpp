@@ -487,16 +487,16 @@ void TestDataTags::escapingsForOtherFormats_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("spreadsheet: formula") << "CSV for spreadsheets"
+    QTest::newRow("spreadsheet: formula") << "Spreadsheet"
                                           << "=1+\"2\""
                                           << "'=1+\"\"2\"\"";
-    QTest::newRow("spreadsheet: later sign") << "CSV for spreadsheets"
+    QTest::newRow("spreadsheet: later sign") << "Spreadsheet"
                                              << "a=1-2@b"
                                              << "a=1-2@b";
-    QTest::newRow("spreadsheet: tab") << "CSV for spreadsheets"
+    QTest::newRow("spreadsheet: tab") << "Spreadsheet"
                                       << "\tx"
                                       << "'\tx";
-    QTest::newRow("spreadsheet: full-width") << "CSV for spreadsheets" << QString(QChar(0xFF20)) + "x"
+    QTest::newRow("spreadsheet: full-width") << "Spreadsheet" << QString(QChar(0xFF20)) + "x"
                                              << "'" + QString(QChar(0xFF20)) + "x";
     QTest::newRow("plain CSV stays") << "CSV"
                                      << "=1+2"
