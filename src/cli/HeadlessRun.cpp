@@ -10,6 +10,7 @@
 #include "files/TemporaryFiles.h"
 #include "listing/DirectoryListing.h"
 #include "run/ListRun.h"
+#include "run/ListTagWords.h"
 #include "run/RunHost.h"
 #include "run/StatusText.h"
 #include "settings/ThemeFile.h"
@@ -73,6 +74,16 @@ private:
 void printLine(std::FILE* err, const QString& text)
 {
     std::fprintf(err, "quorva: %s\n", escapeControlCharacters(text).toLocal8Bit().constData());
+}
+
+// One line for each word, a bounded number of them.
+void printWordsThatAreNoTag(std::FILE* err, const QStringList& words)
+{
+    constexpr qsizetype kNamed = 20;
+    for (qsizetype i = 0; i < words.size() && i < kNamed; ++i)
+        printLine(err, words[i] + QStringLiteral(": not a tag"));
+    if (words.size() > kNamed)
+        printLine(err, QStringLiteral("%1 more words that are not tags").arg(words.size() - kNamed));
 }
 
 class HeadlessHost final : public RunHost {
@@ -358,6 +369,9 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
                                                        QByteArray("quorva: List creation interrupted...\n");
     const SignalGuard signals(interrupted);
     HeadlessHost host(values, err, request.quiet, toStandardOutput);
+    // A word that looks like a tag but is none stays in the list as typed: it is named, not counted.
+    if (!request.quiet)
+        printWordsThatAreNoTag(err, listWordsThatAreNoTag(host));
     FileInfo fileInfo;
     ListRun run(host, fileInfo);
     {

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -30,21 +31,31 @@ struct RowsRead {
     QList<ListPreview::ReadRow> rows;
 };
 
-// The window's first size, in average characters of its font: room for a line of a list and
-// the error panel beside it.
-constexpr int kWidthCharacters = 120;
-constexpr int kHeightLines = 30;
+// The list's text shows at least this many characters of a line, where the screen has the room;
+// the errors, when there are any, stand beside it in a column of this many average characters of
+// the window's font, or below it in a window too narrow for both.
+constexpr int kTextCharacters = 80;
 constexpr int kErrorPanelCharacters = 24;
-// Narrower than this, the errors go below the text.
-constexpr int kSideBySideCharacters = 80;
-// Pixels kept between the preview and the window it stands beside, and the narrowest preview
-// that still shows a list's lines readably (its errors then below them), in average characters.
+constexpr int kHeightLines = 30;
+// Pixels kept between the preview and the window it stands beside.
 constexpr int kGap = 8;
-constexpr int kReadableCharacters = 64;
+// Words that are no tag listed at most; the rest are counted in one row.
+constexpr int kNotTagRows = 50;
 
 QString errorCount(qint32 n)
 {
     return n == 1 ? QStringLiteral("1 error") : QStringLiteral("%1 errors").arg(n);
+}
+
+QString errorSummary(qint32 errors, qsizetype notTags)
+{
+    const QString counted =
+        errors == 0 ? QStringLiteral("No tag errors") : errorCount(errors) + QStringLiteral(" in all");
+    if (notTags == 0)
+        return counted + (errors == 0 ? QStringLiteral(".") : QStringLiteral(":"));
+    return counted + (errors == 0 ? QStringLiteral(", but ") : QStringLiteral("; ")) +
+           (notTags == 1 ? QStringLiteral("1 word is not a tag:")
+                         : QStringLiteral("%1 words are not tags:").arg(notTags));
 }
 
 } // namespace
@@ -82,24 +93,27 @@ WPreview::WPreview(ListInputs& inputs, QWidget* parent)
     labPreviewErrors->setBuddy(lvwPreviewErrors);
 
     // The text and the errors beside it share the width; the user can move the line between them.
-    auto* errorPanel = new QWidget(this);
-    auto* errors = new QVBoxLayout(errorPanel);
+    m_errorPanel = new QWidget(this);
+    auto* errors = new QVBoxLayout(m_errorPanel);
     errors->setContentsMargins(0, 0, 0, 0);
     errors->addWidget(labPreviewErrors);
     errors->addWidget(lvwPreviewErrors, 1);
-    const int average = fontMetrics().averageCharWidth();
     m_split = new QSplitter(Qt::Horizontal, this);
     m_split->setObjectName(QStringLiteral("splPreview"));
     m_split->setChildrenCollapsible(false);
     m_split->addWidget(txtPreview);
-    m_split->addWidget(errorPanel);
+    m_split->addWidget(m_errorPanel);
     m_split->setStretchFactor(0, 1);
     m_split->setStretchFactor(1, 0);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(labPreviewFiles);
     layout->addWidget(m_split, 1);
 
-    resize(average * kWidthCharacters, fontMetrics().lineSpacing() * kHeightLines);
+    // Room for the text and the errors beside it; never narrower than the text alone.
+    setMinimumWidth(textWidth() + layout->contentsMargins().left() + layout->contentsMargins().right());
+    resize(sideBySideWidth(), fontMetrics().lineSpacing() * kHeightLines);
+    // Without errors the text has the whole width.
+    m_errorPanel->hide();
     shareWidth();
 
     m_due.setSingleShot(true);
@@ -192,14 +206,15 @@ void WPreview::placeBesideParent()
     QSize decoration = frameGeometry().size() - size();
     if (decoration.isEmpty())
         decoration = QSize(2 * kGap, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * kGap);
+    // The text's narrowest width is kept only where the screen has the room.
+    setMinimumWidth(std::min(minimumWidth(), room.width() - decoration.width()));
     QSize outer = (size() + decoration).boundedTo(room.size());
     QPoint at = room.center() - QPoint(outer.width() / 2, outer.height() / 2);
     if (main) {
         const QRect beside = main->frameGeometry();
         const int right = room.right() - beside.right() - kGap;
         const int left = beside.left() - room.left() - kGap;
-        const int readable = std::min(outer.width(), fontMetrics().averageCharWidth() * kReadableCharacters +
-                                                         decoration.width());
+        const int readable = std::min(outer.width(), minimumWidth() + decoration.width());
         const int top = std::clamp(beside.top(), room.top(), room.bottom() + 1 - outer.height());
         const bool onTheRight = right >= left;
         // Where neither side has room for a readable preview, it keeps its readable width at the
@@ -223,13 +238,13 @@ void WPreview::shareWidth()
     // window is wide enough for both, else in a band below, where a file's name has the width.
     const int average = fontMetrics().averageCharWidth();
     const int width = this->width();
-    const Qt::Orientation fits = width >= average * kSideBySideCharacters ? Qt::Horizontal : Qt::Vertical;
+    const Qt::Orientation fits = width >= sideBySideWidth() ? Qt::Horizontal : Qt::Vertical;
     if (m_shared && fits == m_split->orientation())
         return; // the user's division stays while the window keeps its shape
     m_shared = true;
     if (fits == Qt::Horizontal) {
         m_split->setOrientation(Qt::Horizontal);
-        const int errors = std::min(average * kErrorPanelCharacters, width * 3 / 10);
+        const int errors = std::min(average * kErrorPanelCharacters, width - textWidth());
         m_split->setSizes({width - errors, errors});
     } else {
         m_split->setOrientation(Qt::Vertical);
@@ -309,8 +324,7 @@ void WPreview::showResult()
     txtPreview->verticalScrollBar()->setValue(vertical);
     txtPreview->horizontalScrollBar()->setValue(horizontal);
 
-    labPreviewErrors->setText(r.errors == 0 ? QStringLiteral("No tag errors.")
-                                            : QStringLiteral("%1 in all:").arg(errorCount(r.errors)));
+    labPreviewErrors->setText(errorSummary(r.errors, r.notTags.size()));
     lvwPreviewErrors->clear();
     for (const ListPreview::BlockErrors& block : r.blocksWithErrors) {
         QString where;
@@ -333,4 +347,38 @@ void WPreview::showResult()
         // A file name is no markup: "<img src=p>" must not load a picture from the folder.
         row->setToolTip(Qt::convertFromPlainText(row->text(), Qt::WhiteSpaceNoWrap));
     }
+    for (qsizetype i = 0; i < r.notTags.size() && i < kNotTagRows; ++i) {
+        auto* row = new QListWidgetItem(r.notTags[i] + QStringLiteral(": not a tag"), lvwPreviewErrors);
+        row->setToolTip(Qt::convertFromPlainText(row->text(), Qt::WhiteSpaceNoWrap));
+    }
+    if (r.notTags.size() > kNotTagRows)
+        new QListWidgetItem(
+            QStringLiteral("%1 more words that are not tags").arg(r.notTags.size() - kNotTagRows),
+            lvwPreviewErrors);
+
+    // The errors take room only while there are any.
+    const bool anyErrors = r.errors > 0 || !r.notTags.isEmpty();
+    if (anyErrors != m_errorPanel->isVisibleTo(this)) {
+        m_errorPanel->setVisible(anyErrors);
+        m_shared = false;
+        shareWidth();
+    }
+}
+
+int WPreview::textWidth() const
+{
+    // A line of the list in the text's own font, inside the frame, the document's margins and a
+    // scroll bar.
+    const int characters = txtPreview->fontMetrics().horizontalAdvance(QString(kTextCharacters, u'0'));
+    const int frame = 2 * txtPreview->frameWidth();
+    const int margins = 2 * int(std::ceil(txtPreview->document()->documentMargin()));
+    const int scrollBar = txtPreview->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, txtPreview);
+    return characters + frame + margins + scrollBar;
+}
+
+int WPreview::sideBySideWidth() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    return textWidth() + m_split->handleWidth() + fontMetrics().averageCharWidth() * kErrorPanelCharacters +
+           margins.left() + margins.right();
 }

@@ -56,6 +56,10 @@ private:
     void showResult();
     void placeBesideParent();
     void shareWidth();
+    // The width of the text that shows a line of the list readably, and of the window that has
+    // the errors beside it.
+    int textWidth() const;
+    int sideBySideWidth() const;
 
     ListInputs& m_inputs;
     ListPreview m_preview;
@@ -74,4 +78,5 @@ private:
     QLabel* labPreviewErrors = nullptr;
     QListWidget* lvwPreviewErrors = nullptr;
     QSplitter* m_split = nullptr;
+    QWidget* m_errorPanel = nullptr; // the errors' summary and list, shown while there are errors
 };

@@ -2,6 +2,7 @@
 
 #include "ListPreview.h"
 
+#include "run/ListTagWords.h"
 #include "run/ListText.h"
 #include "run/WalkedRow.h"
 
@@ -197,5 +198,6 @@ ListPreview::Result ListPreview::compose(ListInputs& inputs)
 
     result.text = std::move(sink.text);
     result.errors = errors;
+    result.notTags = listWordsThatAreNoTag(inputs);
     return result;
 }

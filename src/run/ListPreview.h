@@ -39,6 +39,9 @@ public:
         qint32 errors = 0;
         QList<BlockErrors> blocksWithErrors; // in the order of the text
         bool readingCut = false;             // a row was not read to its end within the reading time
+        // Words of the templates that look like tags but are none: they stay as typed and count
+        // as no error.
+        QStringList notTags;
     };
 
     // The header, the Body blocks of the first files and the footer, from the inputs as they are now.

@@ -469,15 +469,18 @@ void TagExpander::convertNameCase(Expansion& e)
 
 void TagExpander::applyFindReplacePairs(Expansion& e, const QString& templateText)
 {
+    e.work = WorkingText(withFindReplacePairs(templateText, e.options), e.options.escapeValues);
+}
+
+QString withFindReplacePairs(QString text, const ExpansionOptions& options)
+{
     // The pairs act on the template, before any tag is replaced.
-    QString text = templateText;
-    const ExpansionOptions& options = e.options;
     const qsizetype pairs = options.findTexts.size();
     for (qsizetype i = 0; i < pairs; ++i) {
         const QString& find = options.findTexts[i];
         replaceTag(text, find, i < options.replaceTexts.size() ? options.replaceTexts[i] : QString());
     }
-    e.work = WorkingText(std::move(text), options.escapeValues);
+    return text;
 }
 
 void TagExpander::renameFile(Expansion& e)

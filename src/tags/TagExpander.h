@@ -93,3 +93,6 @@ const QStringList& caseStyleNames();
 // Replaces every exact occurrence of tag in text by value, scanning on behind each inserted value.
 // True when anything was replaced.
 bool replaceTag(QString& text, QStringView tag, QStringView value);
+
+// A template with the find-and-replace pairs applied, as ProcessString applies them first.
+QString withFindReplacePairs(QString text, const ExpansionOptions& options);

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void emptyDirIsNamedUnlessQuiet();
     void listToStandardOutput();
     void quietSilencesDamagedPictures();
+    void wordsThatAreNoTagAreNamed_data();
+    void wordsThatAreNoTagAreNamed();
     void warningsNeverBreakTheProgressLine();
     void listThemes();
     void designedDefaultsMatchTheWindow();
@@ -904,6 +906,47 @@ void TestCommandLine::quietSilencesDamagedPictures()
     QCOMPARE(quiet.exitCode, 0);
     QCOMPARE(quiet.err, QByteArray());
     QVERIFY(m_folder->read("out.txt").contains("0.jpg 8\r\n"));
+}
+
+void TestCommandLine::wordsThatAreNoTagAreNamed_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("each once") << "%filename %bogus %mp3_bitrate %bogus 50%off"
+                               << QStringList{"quorva: %bogus: not a tag", "quorva: %mp3_bitrate: not a tag"};
+    QStringList many;
+    QStringList named;
+    for (int i = 0; i < 25; ++i) {
+        many << QString("%w%1").arg(i);
+        if (i < 20)
+            named << QString("quorva: %w%1: not a tag").arg(i);
+    }
+    named << "quorva: 5 more words that are not tags";
+    QTest::newRow("a bounded number") << many.join(' ') << named;
+}
+
+void TestCommandLine::wordsThatAreNoTagAreNamed()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, lines);
+    const QStringList args{"--create-list",
+                           "--dir",
+                           m_folder->filePath("files") + '/',
+                           "--output",
+                           m_folder->filePath("out.txt"),
+                           "--option",
+                           "txtBody=" + body};
+    const ProcessResult loud = runProgram(args);
+    // Named before the run, counted as no error; the list keeps them as typed.
+    QCOMPARE(loud.exitCode, 0);
+    QStringList said = QString::fromUtf8(loud.err).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(said.size() == lines.size() + 1, loud.err.constData());
+    QCOMPARE(said.mid(0, lines.size()), lines);
+    QVERIFY(said.last().contains("with 0 error(s)"));
+    QVERIFY(m_folder->read("out.txt").contains(QStringList(body.split(' ').mid(1)).join(' ').toUtf8()));
+    const ProcessResult quiet = runProgram(args + QStringList{"--quiet"});
+    QCOMPARE(quiet.exitCode, 0);
+    QCOMPARE(quiet.err, QByteArray());
 }
 
 void TestCommandLine::warningsNeverBreakTheProgressLine()

@@ -12,6 +12,7 @@
 #include "viewer/WViewer.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <memory>
@@ -115,9 +116,11 @@ void TestWindowFrames::previewStandsBesideTheMainWindow_data()
     QTest::addColumn<int>("mainX"); // twips
     QTest::addColumn<bool>("onTheRight");
     QTest::addColumn<bool>("beside");
+    // The 1600-pixel screen has the room for the preview's 80 characters beside the main window
+    // at either edge.
     QTest::newRow("room on the right") << 150 << true << true;
-    QTest::newRow("room on the left") << 9000 << false << true;
-    // A main window near the middle of the 1280-pixel screen leaves too little room on either side.
+    QTest::newRow("room on the left") << 13000 << false << true;
+    // A main window near the middle of the screen leaves too little room on either side.
     QTest::newRow("near the middle") << 3900 << true << false;
 }
 
@@ -153,6 +156,12 @@ void TestWindowFrames::previewStandsBesideTheMainWindow()
     QVERIFY2(mainRect.intersects(previewRect) != beside, qPrintable(where));
     QCOMPARE(previewRect.center().x() > mainRect.center().x(), onTheRight);
     QVERIFY2(preview.width() >= preview.fontMetrics().averageCharWidth() * 64, qPrintable(where));
+    // The list's text shows 80 characters of a line.
+    const auto* text = preview.findChild<QPlainTextEdit*>("txtPreview");
+    QVERIFY(text);
+    QVERIFY2(text->viewport()->width() - 2 * text->document()->documentMargin() >=
+                 text->fontMetrics().horizontalAdvance(QString(80, u'0')),
+             qPrintable(where));
     QVERIFY(preview.screen()->availableGeometry().contains(previewRect));
     QVERIFY(session->netWmState(preview.winId()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
     window->close();
@@ -162,7 +171,7 @@ void TestWindowFrames::previewStandsBesideTheMainWindow()
 int main(int argc, char** argv)
 {
     // The session must run before the application connects to its display.
-    WindowManagerSession wm;
+    WindowManagerSession wm(QSize(1600, 1024));
     if (wm.ok()) {
         qputenv("DISPLAY", wm.display());
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void followsEveryEdit();
     void atMostOneUpdatePerInterval();
     void tagErrorsBesideTheText();
+    void textReadsEightyCharactersAndErrorsTakeRoomOnlyWhenThere();
+    void wordsThatAreNoTagAreListed();
     void markupNameInAnErrorTooltip();
     void onlyTheFirstFilesAreRead();
     void foldersAreReadAwayFromTheWindow();
@@ -377,7 +379,8 @@ void TestListPreview::tagErrorsBesideTheText()
     auto* split = preview().findChild<QSplitter*>("splPreview");
     QVERIFY(split);
     const int average = preview().fontMetrics().averageCharWidth();
-    preview().resize(average * 120, preview().height());
+    // Wide: the text's 80 characters and the errors' column fit side by side.
+    preview().resize(average * 150, preview().height());
     QTRY_COMPARE(split->orientation(), Qt::Horizontal);
     preview().resize(average * 50, preview().height());
     QTRY_COMPARE(split->orientation(), Qt::Vertical);
@@ -385,6 +388,73 @@ void TestListPreview::tagErrorsBesideTheText()
     QVERIFY(shown().contains("\nREADME %filesizeKB\n"));
     createList();
     QCOMPARE(m_window->listRun().errors(), 65);
+}
+
+void TestListPreview::textReadsEightyCharactersAndErrorsTakeRoomOnlyWhenThere()
+{
+    start();
+    auto* text = preview().findChild<QPlainTextEdit*>("txtPreview");
+    auto* errors = preview().findChild<QListWidget*>("lvwPreviewErrors");
+    auto* split = preview().findChild<QSplitter*>("splPreview");
+    QVERIFY(text && errors && split);
+    const int eighty = text->fontMetrics().horizontalAdvance(QString(80, u'0'));
+    const auto readable = [&] {
+        return text->viewport()->width() - 2 * text->document()->documentMargin() >= eighty;
+    };
+    // Without errors the text has the whole width; the errors' list takes no room.
+    QVERIFY(!errors->isVisible());
+    QCOMPARE(text->width(), split->width());
+    QVERIFY2(readable(), qPrintable(QString::number(text->viewport()->width())));
+
+    // Errors come up beside or below the text, which keeps its width.
+    c().chkFormattingFilesizeWidths->setChecked(true);
+    c().txtFormattingFilesizeWidths->setText("40000");
+    c().txtBody->setPlainText("%filename %filesizeKB");
+    QTRY_VERIFY(errors->isVisible());
+    QVERIFY(errors->width() > 0 && errors->height() > 0);
+    QVERIFY(readable());
+    // Made narrower, the window keeps the text's 80 characters.
+    preview().resize(200, preview().height());
+    QTRY_VERIFY(readable());
+
+    // Gone again with the errors.
+    c().chkFormattingFilesizeWidths->setChecked(false);
+    QTRY_VERIFY(!errors->isVisible());
+    QTRY_COMPARE(text->width(), split->width());
+    QVERIFY(readable());
+}
+
+void TestListPreview::wordsThatAreNoTagAreListed()
+{
+    start();
+    auto* errors = preview().findChild<QListWidget*>("lvwPreviewErrors");
+    auto* summary = preview().findChild<QLabel*>("labPreviewErrors");
+    QVERIFY(errors && summary);
+    // Mistyped tags stay in the text as typed and add nothing to the count; what is no tag-like
+    // word is not named.
+    c().txtBody->setPlainText("%filename %bogus %mp3_bitrate 50%off %APPDATA% %bogus");
+    QTRY_COMPARE(summary->text(), QString("No tag errors, but 2 words are not tags:"));
+    QVERIFY(errors->isVisible());
+    QStringList rows;
+    for (int i = 0; i < errors->count(); ++i)
+        rows << errors->item(i)->text();
+    QCOMPARE(rows, (QStringList{"%bogus: not a tag", "%mp3_bitrate: not a tag"}));
+    QCOMPARE(preview().result().errors, 0);
+    QVERIFY(shown().contains("\nREADME %bogus %mp3_bitrate 50%off %APPDATA% %bogus\n"));
+
+    // Beside the counted errors, after them; a pair that replaces the word takes it away.
+    c().chkStripFileExtensions->setChecked(true);
+    QTRY_COMPARE(summary->text(), QString("1 error in all; 2 words are not tags:"));
+    QCOMPARE(errors->item(errors->count() - 1)->text(), QString("%mp3_bitrate: not a tag"));
+    c().txtFind->setText("%bogus");
+    c().txtReplace->setText("!");
+    QTest::mouseClick(c().cmdAddFindAndReplace, Qt::LeftButton);
+    QTRY_COMPARE(summary->text(), QString("1 error in all; 1 word is not a tag:"));
+
+    // The list is written as the preview shows it.
+    const QByteArray list = createList();
+    QVERIFY2(list.contains("\r\nREADME ! %mp3_bitrate 50%off %APPDATA% !\r\n"), list.constData());
+    QCOMPARE(m_window->listRun().errors(), 1);
 }
 
 void TestListPreview::onlyTheFirstFilesAreRead()

@@ -4,6 +4,7 @@
 #include "mainwindow/TagReferenceList.h"
 #include "mainwindow/ThemeController.h"
 #include "mainwindow/WMain.h"
+#include "run/ListTagWords.h"
 #include "settings/IniFile.h"
 #include "support/CsvReader.h"
 #include "support/MainWindowFixture.h"
@@ -98,6 +99,8 @@ private Q_SLOTS:
     void musicCatalog();
     void photoList();
     void folderTree();
+    void noWordTakenForAMistypedTag_data();
+    void noWordTakenForAMistypedTag();
 
 private:
     // Loads the theme, takes its options as start-up does, runs it over the folder and returns
@@ -151,6 +154,25 @@ QList<QPair<Listed, QString>> TestStarterThemes::bothFolders() const
     for (const Listed& file : kHostile)
         files.append({file, m_hostile});
     return files;
+}
+
+void TestStarterThemes::noWordTakenForAMistypedTag_data()
+{
+    QTest::addColumn<QString>("theme");
+    for (const QString& name : QDir(QFINDTESTDATA("../../Themes")).entryList(QDir::Files))
+        QTest::newRow(qPrintable(name)) << QFileInfo(name).completeBaseName();
+}
+
+void TestStarterThemes::noWordTakenForAMistypedTag()
+{
+    // Every template of every starter theme, the header and the footer included, holds only tags
+    // of the tag table where it holds a word that looks like one.
+    QFETCH(QString, theme);
+    c().cboTheme->setCurrentIndex(c().cboTheme->findText(theme));
+    QCOMPARE(c().cboTheme->currentText(), theme);
+    c().chkInsertHeader->setChecked(true);
+    c().chkInsertFooter->setChecked(true);
+    QCOMPARE(listWordsThatAreNoTag(m_window->listInputs()), QStringList());
 }
 
 QStringList TestStarterThemes::runTheme(const QString& theme, bool withHostile)

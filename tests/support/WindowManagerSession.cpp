@@ -25,7 +25,7 @@ bool waitFor(const std::function<bool()>& ready)
 
 } // namespace
 
-WindowManagerSession::WindowManagerSession()
+WindowManagerSession::WindowManagerSession(QSize screen)
 {
     for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty()) {
@@ -38,8 +38,8 @@ WindowManagerSession::WindowManagerSession()
     m_server.setStandardErrorFile(QProcess::nullDevice());
     m_server.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")});
+                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray number;
     if (!waitFor([&] {
             m_server.waitForReadyRead(50);

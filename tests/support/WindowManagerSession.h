@@ -5,14 +5,16 @@
 #include <QByteArray>
 #include <QPoint>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 class WindowManagerSession {
 public:
-    // Starts Xvfb and openbox when both are installed; ok() tells whether they run.
-    WindowManagerSession();
+    // Starts Xvfb with a screen of this size and openbox when both are installed; ok() tells
+    // whether they run.
+    explicit WindowManagerSession(QSize screen = QSize(1280, 1024));
     ~WindowManagerSession();
     WindowManagerSession(const WindowManagerSession&) = delete;
     WindowManagerSession& operator=(const WindowManagerSession&) = delete;
