@@ -21,7 +21,8 @@ void TestTagWords::wordsThatAreNoTag_data()
     QTest::newRow("a near tag") << "%mp3_bitrate kbit/s" << QStringList{"%mp3_bitrate"};
     QTest::newRow("letter case counts") << "%FileName" << QStringList{"%FileName"};
     QTest::newRow("a tag's stem alone") << "%filesize" << QStringList{"%filesize"};
-    QTest::newRow("each once, in order") << "%zz %bogus\r\n%zz %other_2" << QStringList{"%zz", "%bogus", "%other_2"};
+    QTest::newRow("each once, in order")
+        << "%zz %bogus\r\n%zz %other_2" << QStringList{"%zz", "%bogus", "%other_2"};
     QTest::newRow("in markup") << "<td>%bogus</td>" << QStringList{"%bogus"};
     QTest::newRow("right after a tag") << "%filename%bogus" << QStringList{"%bogus"};
     QTest::newRow("a tag") << "%filename %directory" << QStringList{};
