@@ -22,9 +22,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -625,7 +627,22 @@ QSize buildMainWindow(QWidget* window, MainControls& c)
     window->setWindowFlags(Qt::Window);
     Builder b;
 
-    c.fraMain = b.place(new QFrame(window), kMainFrame, Anchors::Grow);
+    // The controls stand on a page that fills the window and grows with it. Where no screen holds
+    // the designed layout (a large scale on a small screen), the window is smaller than the page,
+    // which keeps its designed size: the window scrolls, and nothing is cut or overlaps.
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("scrMain"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("wMainPage"));
+    scroll->setWidget(content);
+    auto* fill = new QVBoxLayout(window);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(scroll);
+
+    c.fraMain = b.place(new QFrame(content), kMainFrame, Anchors::Grow);
     c.fraMain->setObjectName(QStringLiteral("fraMain"));
     c.fraMain->setFrameStyle(QFrame::Box | QFrame::Sunken);
     b.setOrigin(c.fraMain, kMainFrameOrigin);
@@ -669,7 +686,7 @@ QSize buildMainWindow(QWidget* window, MainControls& c)
     c.cmdDoList->setFont(bold);
 
     // The status line sits on the window itself, below the frame, and ends at the window's edge.
-    c.labStatus = b.statusLabel(window, "labStatus", "Waiting ...", "The status line...",
+    c.labStatus = b.statusLabel(content, "labStatus", "Waiting ...", "The status line...",
                                 {60, 4335, 7290, kClientHeight - 4335}, Anchors::WideBottom);
 
     nameForAccessibility(window, c);
@@ -681,8 +698,9 @@ QSize buildMainWindow(QWidget* window, MainControls& c)
     // The designed layout is the smallest; the window opens at it until a size is stored.
     const QSize designed(toPixels(kClientWidth, scale), toPixels(kClientHeight, scale));
     auto* places = new AnchoredPlaces(window);
-    places->setDesignedSize(window, designed);
+    places->setDesignedSize(content, designed);
     b.apply(scale, *places);
+    content->setMinimumSize(designed);
     window->setMinimumSize(designed);
     window->resize(designed);
     return designed;

@@ -9,6 +9,7 @@
 #include "support/Captions.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void textBoxes();
     void tabCaptions();
     void windowGrowsFromItsDesignedSize();
+    void smallerWindowScrollsItsPage();
     void placesFollowTheDesign_data();
     void placesFollowTheDesign();
     void growthGoesToListsAndEditors_data();
@@ -115,14 +118,19 @@ void TestMainWindowLayout::windowSizes()
     QTest::newRow("wider") << QSize(500, 0);
     QTest::newRow("taller") << QSize(0, 400);
     QTest::newRow("maximised on a large screen") << QSize(1200, 700);
+    // A screen smaller than the design (a large scale): the window is smaller, its page is not.
+    QTest::newRow("smaller, on a small screen") << QSize(-150, -100);
 }
 
 void TestMainWindowLayout::showGrownWindow()
 {
     QFETCH(QSize, growth);
     showWindow();
-    m_window->resize(m_window->minimumSize() + growth);
-    QTRY_COMPARE(m_window->size(), m_window->minimumSize() + growth);
+    const QSize size = m_window->minimumSize() + growth;
+    // Only where no screen holds it does the window give way, as the on-screen keeper lets it.
+    m_window->setMinimumSize(m_window->minimumSize().boundedTo(size));
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
     // Every page is laid out at the new size.
     for (int i = m_c.tabTab->count() - 1; i >= 0; --i) {
         m_c.tabTab->setCurrentIndex(i);
@@ -453,7 +461,44 @@ void TestMainWindowLayout::tabCaptions()
     QCOMPARE(m_c.txtHelp->parentWidget(), m_c.tabTab->widget(7));
     QCOMPARE(m_c.tabTab->parentWidget(), m_c.fraMain);
     QCOMPARE(m_c.cmdDoList->parentWidget(), m_c.fraMain);
-    QCOMPARE(m_c.labStatus->parentWidget(), m_window.get());
+    // The status line stands below the frame, on the page that fills the window.
+    QCOMPARE(m_c.labStatus->parentWidget(), m_c.fraMain->parentWidget());
+    QCOMPARE(m_c.labStatus->window(), m_window.get());
+}
+
+void TestMainWindowLayout::smallerWindowScrollsItsPage()
+{
+    // On a screen smaller than the design the window is smaller than its page: the page keeps its
+    // designed size and scrolls, and a control reached by keyboard comes into view.
+    showWindow();
+    const QSize designed = m_window->minimumSize();
+    QWidget* page = m_c.fraMain->parentWidget();
+    QCOMPARE(page->size(), designed);
+    auto* scroll = m_window->findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->widget() == page);
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+
+    const QSize small = designed - QSize(200, 150);
+    m_window->setMinimumSize(small);
+    m_window->resize(small);
+    QTRY_COMPARE(m_window->size(), small);
+    QCOMPARE(page->size(), designed);
+    QTRY_VERIFY(scroll->verticalScrollBar()->isVisible() && scroll->horizontalScrollBar()->isVisible());
+    QApplication::setActiveWindow(m_window.get());
+    m_c.cboTheme->setFocus();
+    QTest::keyClick(m_c.cboTheme, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_c.cmdDoList);
+    const QRect shown(m_c.cmdDoList->mapTo(scroll->viewport(), QPoint(0, 0)), m_c.cmdDoList->size());
+    QTRY_VERIFY2(scroll->viewport()->rect().contains(shown),
+                 qPrintable(QString("%1,%2").arg(shown.x()).arg(shown.y())));
+
+    // Back at its designed size, nothing scrolls.
+    m_window->resize(designed);
+    QTRY_VERIFY(!scroll->verticalScrollBar()->isVisible() && !scroll->horizontalScrollBar()->isVisible());
+    QCOMPARE(page->pos(), QPoint(0, 0));
 }
 
 void TestMainWindowLayout::windowGrowsFromItsDesignedSize()
