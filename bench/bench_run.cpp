@@ -1,5 +1,6 @@
 // A whole run through the real window (offscreen) over one folder of empty files, with the
-// default Body, progress status on and off, beside find(1) over the same folder.
+// default Body, progress status on and off, beside the command line's run of the same Body over
+// the same folder and find(1), in alternating rounds.
 //
 // Usage: bench_run [files=100000] [folder]
 
@@ -31,6 +32,21 @@ double timeFind(const QString& folder)
     find.start("find", {folder, "-maxdepth", "1", "-type", "f", "-printf", "%f %s\\n"});
     find.waitForFinished(-1);
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The command line beside the window: the same folder, Body and options, its list thrown away.
+double timeCommandLine(const QString& folder, const QString& body, const QString& list)
+{
+    const QString program = QCoreApplication::applicationDirPath() + "/../quorva/quorva";
+    QElapsedTimer timer;
+    timer.start();
+    QProcess cli;
+    cli.setStandardOutputFile(QProcess::nullDevice());
+    cli.start(program, {"--create-list", "--quiet", "--dir", folder + "/", "--output", list, "--option",
+                        "chkInsertHeader=0", "--option", "chkInsertFooter=0", "--option", "txtBody=" + body,
+                        "--option", "cboLineEnds=Windows (CR LF)"});
+    cli.waitForFinished(-1);
+    return cli.exitCode() == 0 ? timer.nsecsElapsed() / 1e6 : -1.0;
 }
 
 double timeRun(WMain& window, bool progress)
@@ -66,7 +82,8 @@ int main(int argc, char* argv[])
     window.show();
     MainControls& c = window.controls();
     c.lvwDirectories->addItem(folder + "/");
-    c.txtBody->setPlainText("%filenumber %filename %filesizeKB");
+    const QString body = QStringLiteral("%filenumber %filename %filesizeKB");
+    c.txtBody->setPlainText(body);
     c.txtOutputFile->setText(program.path() + "/list.txt");
     c.chkViewList->setChecked(false);
     c.chkInsertHeader->setChecked(false);
@@ -75,12 +92,15 @@ int main(int argc, char* argv[])
     timeFind(folder); // warm the directory cache for both
     for (int round = 0; round < benchSize(3, 1); ++round) {
         const double find = timeFind(folder);
+        const double cli = timeCommandLine(folder, body, program.path() + "/cli-list.txt");
         const double on = timeRun(window, true);
         const double off = timeRun(window, false);
-        std::printf("%d files: find %.1f ms | run, progress on %.1f ms (%.2fx find) | progress off %.1f ms "
-                    "(%.2fx find) | list %lld bytes\n",
-                    files, find, on, on / find, off, off / find,
-                    static_cast<long long>(QFile(program.path() + "/list.txt").size()));
+        std::printf(
+            "%d files: find %.1f ms | command line %.1f ms | window, progress on %.1f ms (%.2fx the "
+            "command line) | progress off %.1f ms (%.2fx) | list %lld bytes, the command line's %lld\n",
+            files, find, cli, on, on / cli, off, off / cli,
+            static_cast<long long>(QFile(program.path() + "/list.txt").size()),
+            static_cast<long long>(QFile(program.path() + "/cli-list.txt").size()));
     }
     return 0;
 }

@@ -43,7 +43,9 @@ double screenDpi(bool horizontal)
 }
 
 constexpr int kFrameMilliseconds = 16;
-// While the count reads folders, the window answers its user this often.
+// While a run counts, reads folders and writes files, the window answers its user this often: a
+// click on Abort or an edit takes effect within a few milliseconds, and the run spends its time
+// on the files, not on looking for events between every two of them.
 constexpr int kAnswerMilliseconds = 5;
 
 } // namespace
@@ -55,7 +57,7 @@ bool isOn(const QCheckBox* box)
 
 WMain::WMain(const ProgramFolder& folder, QWidget* parent)
     : QWidget(parent), m_folder(folder), m_fileInfo(nullptr, screenDpi(true), screenDpi(false)),
-      m_run(*this, m_fileInfo)
+      m_run(*this, m_fileInfo), m_answerMilliseconds(kAnswerMilliseconds)
 {
     setObjectName(QStringLiteral("wMain"));
     m_designedSize = buildMainWindow(this, m_c);
@@ -187,19 +189,29 @@ void WMain::closeEvent(QCloseEvent* event)
     Q_EMIT closed();
 }
 
+void WMain::answerWhenDue()
+{
+    if (!m_lastAnswer.isValid() || m_lastAnswer.elapsed() >= m_answerMilliseconds) {
+        QCoreApplication::processEvents();
+        m_lastAnswer.restart();
+    }
+}
+
+void WMain::setAnswerInterval(int milliseconds)
+{
+    m_answerMilliseconds = milliseconds;
+}
+
 void WMain::yieldToEvents()
 {
-    QCoreApplication::processEvents();
+    answerWhenDue();
 }
 
 bool WMain::stopRequested()
 {
     // The count and the reading of folders ask this between small pieces of work: the window
     // handles what the user does (Abort among it) at once, not after the count.
-    if (!m_lastAnswer.isValid() || m_lastAnswer.elapsed() >= kAnswerMilliseconds) {
-        QCoreApplication::processEvents();
-        m_lastAnswer.restart();
-    }
+    answerWhenDue();
     // An abort is seen by the run itself.
     return false;
 }

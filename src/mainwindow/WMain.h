@@ -59,6 +59,10 @@ public:
     WPreview& openPreview();
     // The preview, or nullptr before it is first opened.
     WPreview* preview() const { return m_preview; }
+    // How often a run lets the window answer its user, in milliseconds; 0 answers between every
+    // two files (tests that act at a given file).
+    void setAnswerInterval(int milliseconds);
+
     // The values that make a list's text, read where the run reads them.
     ListInputs& listInputs() { return *this; }
 
@@ -81,6 +85,8 @@ private:
     bool progressDue() override;
     void progress(const QString& text) override;
     void yieldToEvents() override;
+    // Handles the window's events when the last look at them is long enough ago.
+    void answerWhenDue();
     bool stopRequested() override;
     void runStateChanged(bool running) override;
     void setCurrentDirectory(const QString& directory) override { m_tag = directory; }
@@ -103,7 +109,8 @@ private:
     FileInfo m_fileInfo;
     ListRun m_run;
     QElapsedTimer m_lastPaint;
-    QElapsedTimer m_lastAnswer; // when the count last let the window answer its user
+    QElapsedTimer m_lastAnswer; // when the run last let the window answer its user
+    int m_answerMilliseconds;
     QString m_pendingProgress;
     PageSwitch* m_pageSwitch = nullptr;
     ThemeController* m_themes = nullptr;

@@ -14,7 +14,8 @@ public:
     // per screen frame is seen), so the run formats only the lines that are shown.
     virtual bool progressDue() = 0;
     virtual void progress(const QString& text) = 0;
-    // One yield to the event loop, once per file.
+    // Called between every two files: where the host answers its user (the window looks at its
+    // events at a bounded rate, not at every call).
     virtual void yieldToEvents() = 0;
     // The run has begun (caption "Abort", wait cursor) or ended (caption "Create List", cursor back).
     virtual void runStateChanged(bool running) = 0;

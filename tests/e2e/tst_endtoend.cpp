@@ -264,7 +264,9 @@ void TestEndToEnd::closingDuringARunStopsItsWrites()
     QCOMPARE(c().chkProgressStatus->checkState(), Qt::Checked);
 
     // The click returns only when the run has ended, so the closing is arranged before it: a timer
-    // that the run's per-file yield fires, closing the window some way into the run.
+    // that fires where the run lets the window answer, closing the window some way into the run.
+    // Here the window answers between every two files (by design only every few milliseconds).
+    m_window->setAnswerInterval(0);
     int yieldsSeen = 0;
     bool closedDuringRun = false;
     QString statusBeforeClose;

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void bodyChangedDuringTheRun();
     void optionChangedDuringTheRun_data();
     void optionChangedDuringTheRun();
+    void answersAtABoundedRate();
     void unwritableList();
     void previewShowsTheRunsPictures();
 
@@ -103,7 +104,9 @@ void TestListCreation::finishedRun()
 
 QString TestListCreation::clickAfterFiles(int files, const std::function<void()>& action)
 {
-    // The run yields once per file; a zero timer fires in one of those yields.
+    // The window answers between every two files here, so that a zero timer fires after the file
+    // the test names (by design it answers a few times a frame, which a fast run outpaces).
+    m_window->setAnswerInterval(0);
     auto* timer = new QTimer(m_window.get());
     int ticks = 0;
     QString statusSeen;
@@ -246,6 +249,23 @@ void TestListCreation::optionChangedDuringTheRun()
     const QList<QByteArray> lines = m_folder->read("list.txt").split('\n');
     QCOMPARE(lines.size(), 1201);
     QCOMPARE(lines.at(lines.size() - 2), lastLine);
+}
+
+void TestListCreation::answersAtABoundedRate()
+{
+    // By design the run looks at the window's events every few milliseconds, not for every file:
+    // a zero timer fires far less often than there are files, and the list is whole.
+    MainControls& c = m_window->controls();
+    c.chkViewList->setChecked(false);
+    int ticks = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] { ++ticks; });
+    watch.start(0);
+    QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
+    watch.stop();
+    QCOMPARE(c.labStatus->text(), QString("List created, with 0 error(s) encountered..."));
+    QCOMPARE(m_folder->read("list.txt").count("\r\n"), 1200);
+    QVERIFY2(ticks < 1200 / 4, qPrintable(QString::number(ticks)));
 }
 
 void TestListCreation::unwritableList()
