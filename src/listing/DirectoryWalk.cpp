@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,10 @@ constexpr qsizetype kStopInterval = 4096; // names between two looks at stop()
 // A folder this large is measured by a few threads, each placing its results by index.
 constexpr qsizetype kThreadedMeasure = 16384;
 constexpr unsigned kMeasureThreads = 4;
+// A folder's names kept in fewer bytes than this are copied into blocks of their size.
+constexpr size_t kPackedBytes = 64 * 1024;
+// The levels of a walk whose folders stay open.
+constexpr size_t kOpenLevels = 32;
 
 QByteArrayView lastComponent(const QByteArray& bytes)
 {
@@ -37,6 +42,30 @@ int openFolder(const QByteArray& path, bool top)
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (top ? 0 : O_NOFOLLOW);
     return ::open(path.isEmpty() ? "." : path.constData(), flags);
 }
+
+// A descriptor closed when it goes.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
 
 bool leadsToFolder(int folder, const char* name)
 {
@@ -146,33 +175,42 @@ bool orderReadsFacts(SortOrder order)
 
 } // namespace
 
-// Measures kept folders on a few threads while the count reads on.
+// Measures kept folders on a few threads while the count reads on. Small folders go in batches,
+// so that a tree of one-file folders wakes a thread now and then rather than for every folder;
+// each folder comes with a descriptor of its own, so that no folder is looked up by its path.
 class DirectoryWalk::MeasurePool {
 public:
     ~MeasurePool() { finish(true); }
 
-    void submit(WalkCache::Folder* folder)
+    // Takes the folder and the descriptor, which it closes; false (and the descriptor is left to
+    // the caller) when enough waits already, and the caller is better off measuring it itself.
+    bool offer(WalkCache::Folder* folder, int fd)
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_threads.empty())
-                for (unsigned t = 0; t + 1 < kMeasureThreads; ++t)
-                    m_threads.emplace_back([this] { work(); });
-            m_jobs.push_back(folder);
-        }
-        m_wake.notify_one();
+        if (m_queued.load(std::memory_order_relaxed) >= kQueuedBatches)
+            return false;
+        m_batch.push_back({folder, fd});
+        m_batchFiles += folder->read.files.size();
+        if (m_batchFiles >= kBatchFiles || m_batch.size() >= kBatchFolders)
+            flush();
+        return true;
     }
     // Waits for the folders handed over; with cancel, those not begun are left unmeasured.
     void finish(bool cancel)
     {
+        if (!cancel)
+            flush();
         {
             const std::lock_guard lock(m_mutex);
             m_closing = true;
             if (cancel) {
                 m_cancel = true;
-                m_jobs.clear();
+                for (const Batch& batch : m_batches)
+                    closeAll(batch);
+                m_batches.clear();
             }
         }
+        closeAll(m_batch);
+        m_batch.clear();
         m_wake.notify_all();
         for (std::thread& thread : m_threads)
             thread.join();
@@ -180,31 +218,64 @@ public:
     }
 
 private:
+    struct Job {
+        WalkCache::Folder* folder;
+        int fd;
+    };
+    using Batch = std::vector<Job>;
+    static constexpr qsizetype kBatchFiles = 512;
+    static constexpr size_t kBatchFolders = 32;
+    static constexpr int kQueuedBatches = 6;
+
+    static void closeAll(const Batch& batch)
+    {
+        for (const Job& job : batch)
+            ::close(job.fd);
+    }
+    void flush()
+    {
+        if (m_batch.empty())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_threads.empty())
+                for (unsigned t = 0; t + 1 < kMeasureThreads; ++t)
+                    m_threads.emplace_back([this] { work(); });
+            m_batches.push_back(std::move(m_batch));
+            m_queued.fetch_add(1, std::memory_order_relaxed);
+        }
+        m_batch.clear();
+        m_batchFiles = 0;
+        m_wake.notify_one();
+    }
     void work()
     {
         for (;;) {
-            WalkCache::Folder* folder;
+            Batch batch;
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return !m_jobs.empty() || m_closing; });
-                if (m_jobs.empty())
+                m_wake.wait(lock, [this] { return !m_batches.empty() || m_closing; });
+                if (m_batches.empty())
                     return;
-                folder = m_jobs.front();
-                m_jobs.pop_front();
+                batch = std::move(m_batches.front());
+                m_batches.pop_front();
+                m_queued.fetch_sub(1, std::memory_order_relaxed);
             }
-            const int fd = openFolder(folder->path, true);
-            if (fd < 0)
-                continue; // the walk measures it, or finds it unreadable
-            FolderEntries& files = folder->read.files;
-            measureRange(fd, files, 0, files.size(), m_cancel);
-            folder->read.measured = !m_cancel.load();
-            ::close(fd);
+            for (const Job& job : batch) {
+                FolderEntries& files = job.folder->read.files;
+                measureRange(job.fd, files, 0, files.size(), m_cancel);
+                job.folder->read.measured = !m_cancel.load();
+                ::close(job.fd);
+            }
         }
     }
 
+    Batch m_batch; // the count's thread only
+    qsizetype m_batchFiles = 0;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<WalkCache::Folder*> m_jobs;
+    std::deque<Batch> m_batches;
+    std::atomic<int> m_queued = 0;
     std::vector<std::thread> m_threads;
     std::atomic<bool> m_cancel = false;
     bool m_closing = false;
@@ -214,6 +285,7 @@ struct DirectoryWalk::Level {
     FolderEntries folders; // in walking order
     qsizetype next = 0;
     qsizetype pathLength = 0; // m_path of this level's folder
+    Descriptor folder;        // that folder, open while its subfolders are walked (near the top)
 };
 
 DirectoryWalk::DirectoryWalk(const QString& entry, const ListingOptions& options, StopCheck stop)
@@ -239,12 +311,19 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
 {
     if (shouldStop())
         return false;
-    const int folder = openFolder(m_path, top);
-    if (folder < 0) {
-        if (!top && m_onUnreadable && mode == Mode::List)
-            m_onUnreadable(m_path, errno);
-        return false;
+    const bool cached = m_cache && !m_cache->folders.empty() && m_cache->folders.front().path == m_path;
+    // A folder the count read and measured is opened again only for its subfolders' sake.
+    Descriptor open;
+    if (!cached || !m_cache->folders.front().read.measured ||
+        (m_options.recurse && !m_cache->folders.front().read.folders.isEmpty())) {
+        open = Descriptor(openCurrent(top));
+        if (open.get() < 0) {
+            if (!top && m_onUnreadable && mode == Mode::List)
+                m_onUnreadable(m_path, errno);
+            return false;
+        }
     }
+    const int folder = open.get();
     FolderEntries& files = m_read.files;
     FolderEntries& subfolders = m_read.folders;
     files.clear();
@@ -269,7 +348,7 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         m_below.append(name.data(), name.size());
         return m_below;
     };
-    if (m_cache && !m_cache->folders.empty() && m_cache->folders.front().path == m_path) {
+    if (cached) {
         std::swap(m_read, m_cache->folders.front().read);
         m_cache->folders.pop_front();
     } else {
@@ -344,7 +423,6 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
     if (mode == Mode::List && ok && !m_stopped && !sorted &&
         !files.sort(m_options.order, m_options.descending, [this] { return shouldStop(); }))
         m_stopped = true;
-    ::close(folder);
     if (!ok) {
         if (!top && m_onUnreadable && mode == Mode::List)
             m_onUnreadable(m_path, readError);
@@ -354,6 +432,43 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
     if (m_stopped)
         return false;
 
+    if (keeping) {
+        WalkCache::Folder kept{m_path, {}, m_read.measured ? -1 : record};
+        kept.read.measured = m_read.measured;
+        // A small folder is kept in blocks of its own size, packed among the others; a large
+        // one takes its pages along.
+        if (files.memoryBytes() < kPackedBytes)
+            kept.read.files = files;
+        else
+            kept.read.files = std::move(files);
+        if (m_options.recurse)
+            kept.read.folders = subfolders;
+        const qint64 cost = qint64(sizeof(WalkCache::Folder)) + qint64(kept.path.capacity()) +
+                            qint64(kept.read.files.allocatedBytes() + kept.read.folders.allocatedBytes());
+        // The first folder a row's count reads is the first its listing needs: it is kept even
+        // when larger than the room left, which then ends, rather than read a second time.
+        const bool first = top && m_keep->folders.empty();
+        if (cost <= *m_budget || first) {
+            *m_budget = std::max<qint64>(0, *m_budget - cost);
+            m_keep->folders.push_back(std::move(kept));
+            WalkCache::Folder& held = m_keep->folders.back();
+            if (!held.read.measured && !held.read.files.isEmpty() &&
+                held.read.files.size() < kThreadedMeasure) {
+                const int handed = m_pool ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1;
+                if (handed < 0 || !m_pool->offer(&held, handed)) {
+                    if (handed >= 0)
+                        ::close(handed);
+                    measure(folder, held.read.files);
+                    held.read.measured = true;
+                }
+            }
+        } else if (records && record >= 0 && !m_read.measured) {
+            // Not kept after all: its bytes are read now, for its record.
+            measure(folder, kept.read.files);
+            for (qsizetype i = 0; i < kept.read.files.size(); ++i)
+                records->addBytes(record, std::max<qint64>(kept.read.files.fileSize(i), 0));
+        }
+    }
     if (m_options.recurse && !subfolders.isEmpty()) {
         // Subfolders go by name (by natural name when that order is chosen), reversed when the
         // order is descending.
@@ -366,34 +481,25 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         Level level;
         std::swap(level.folders, subfolders);
         level.pathLength = m_path.size();
+        // The folders near the top stay open for their subfolders to be opened from them; deeper
+        // ones are opened by their path, so that a deep tree holds no more than a few descriptors.
+        if (m_levels.size() < kOpenLevels)
+            level.folder = std::move(open);
         m_levels.push_back(std::move(level));
     }
-    if (keeping) {
-        WalkCache::Folder kept{m_path, {}, m_read.measured ? -1 : record};
-        kept.read.measured = m_read.measured;
-        kept.read.files = std::move(files);
-        if (m_options.recurse && !m_levels.empty() && m_levels.back().pathLength == m_path.size())
-            kept.read.folders = m_levels.back().folders;
-        const qint64 cost = qint64(kept.read.files.memoryBytes()) + qint64(kept.read.folders.memoryBytes());
-        if (cost <= *m_budget) {
-            *m_budget -= cost;
-            m_keep->folders.push_back(std::move(kept));
-            WalkCache::Folder& folder = m_keep->folders.back();
-            if (m_pool && !folder.read.measured && !folder.read.files.isEmpty() &&
-                folder.read.files.size() < kThreadedMeasure)
-                m_pool->submit(&folder);
-        } else if (records && record >= 0 && !m_read.measured) {
-            // Not kept after all: its bytes are read now, for its record.
-            const int again = openFolder(m_path, top);
-            if (again >= 0) {
-                measure(again, kept.read.files);
-                ::close(again);
-                for (qsizetype i = 0; i < kept.read.files.size(); ++i)
-                    records->addBytes(record, std::max<qint64>(kept.read.files.fileSize(i), 0));
-            }
-        }
-    }
     return true;
+}
+
+int DirectoryWalk::openCurrent(bool top)
+{
+    if (!top && !m_levels.empty() && m_levels.back().folder.get() >= 0) {
+        const Level& parent = m_levels.back();
+        m_childName.truncate(0);
+        m_childName.append(m_path.constData() + parent.pathLength, m_path.size() - parent.pathLength - 1);
+        return ::openat(parent.folder.get(), m_childName.constData(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    return openFolder(m_path, top);
 }
 
 bool DirectoryWalk::measure(int folder, FolderEntries& files, bool sortBeside)

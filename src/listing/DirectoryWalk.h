@@ -83,6 +83,8 @@ private:
     enum class Mode { List, Count };
     // Reads the folder at m_path into m_read; pushes its subfolders when walking.
     bool enter(bool top, Mode mode, qint64* counted);
+    // Opens the folder at m_path, from its parent's descriptor where the walk holds it.
+    int openCurrent(bool top);
     // Sets the path to the next subfolder of the walk, depth first, leaving the levels that are done;
     // false when the walk has no folder left.
     bool toNextSubfolder();
@@ -108,6 +110,7 @@ private:
     qint64* m_budget = nullptr;
     std::vector<Level> m_levels;
     QByteArray m_below;                   // a name's path below the row, for the filter
+    QByteArray m_childName;               // the name of the folder being opened
     std::vector<qsizetype> m_openRecords; // the count's records of the folders on the path, by depth
     qsizetype m_folderIndex = -1;         // the folders the walk has entered, less one
     qsizetype m_record = -1;              // the current folder's record, when there is one

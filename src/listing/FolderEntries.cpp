@@ -160,7 +160,9 @@ bool FolderEntries::sort(SortOrder order, bool descending, const StopCheck& stop
     // element first, and stop() is asked between the pieces. The two halves of a large range
     // are independent, so while threads are to spare one half goes to a thread of its own.
     const std::thread::id callerThread = std::this_thread::get_id();
-    std::atomic<int> threadsLeft{std::min<int>(kSortThreads, int(std::thread::hardware_concurrency())) - 1};
+    // Asked once: the system reads a file to answer.
+    static const int threads = std::min<int>(kSortThreads, int(std::thread::hardware_concurrency()));
+    std::atomic<int> threadsLeft{threads - 1};
     std::function<bool(Item*, Item*)> sortRange = [&](Item* first, Item* last) {
         if (size_t(last - first) <= kSortSlice) {
             std::sort(first, last, less);

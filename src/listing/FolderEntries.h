@@ -39,6 +39,8 @@ public:
     bool isEmpty() const { return m_items.empty(); }
     // The bytes the names, their facts and their items take.
     size_t memoryBytes() const { return m_items.size() * sizeof(Item) + m_bytes.size(); }
+    // What they hold of the system's memory, room to grow included.
+    size_t allocatedBytes() const { return m_items.allocatedBytes() + m_bytes.allocatedBytes(); }
 
     // The name's bytes; a NUL follows them.
     QByteArrayView name(qsizetype i) const

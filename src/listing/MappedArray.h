@@ -24,12 +24,13 @@ public:
         swap(other);
         return *this;
     }
-    MappedArray(const MappedArray& other) { append(other.data(), other.size()); }
+    // A copy takes only the room its values need.
+    MappedArray(const MappedArray& other) { copyFrom(other); }
     MappedArray& operator=(const MappedArray& other)
     {
         if (this != &other) {
-            m_size = 0;
-            append(other.data(), other.size());
+            release();
+            copyFrom(other);
         }
         return *this;
     }
@@ -43,6 +44,14 @@ public:
     }
 
     size_t size() const { return m_size; }
+    // What the array holds of the system's memory: its heap block with the allocator's header,
+    // or the pages of its values (the pages beyond them are not touched).
+    size_t allocatedBytes() const
+    {
+        if (m_mapped)
+            return (m_size * sizeof(T) + kPage - 1) / kPage * kPage;
+        return m_capacity ? m_capacity * sizeof(T) + kHeapHeader : 0;
+    }
     bool empty() const { return m_size == 0; }
     T* data() { return m_data; }
     const T* data() const { return m_data; }
@@ -74,6 +83,25 @@ private:
     // this size the array moves into pages of its own once, and grows there.
     static constexpr size_t kFirstBytes = 1024;
     static constexpr size_t kMappedBytes = 256 * 1024;
+    static constexpr size_t kPage = 4096;
+    static constexpr size_t kHeapHeader = 16;
+
+    void copyFrom(const MappedArray& other)
+    {
+        if (other.m_size == 0)
+            return;
+        const size_t bytes = other.m_size * sizeof(T);
+        if (bytes <= kMappedBytes) {
+            m_data = static_cast<T*>(std::malloc(bytes));
+            if (!m_data)
+                throw std::bad_alloc();
+            m_capacity = other.m_size;
+        } else {
+            grow(other.m_size);
+        }
+        std::memcpy(static_cast<void*>(m_data), other.m_data, bytes);
+        m_size = other.m_size;
+    }
 
     void grow(size_t needed)
     {

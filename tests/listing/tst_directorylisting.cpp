@@ -7,6 +7,7 @@
 #include "support/TestFolder.h"
 #include "support/TreeFixture.h"
 
+#include <QDir>
 #include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +30,9 @@ private Q_SLOTS:
     void walk();
     void unreadableSubfolderIsReportedAndSkipped();
     void walkCountsWhatItLists();
+    void treeChangedBetweenCountAndListing_data();
+    void treeChangedBetweenCountAndListing();
+    void keptFoldersOfEverySize();
     void largeFolderIsMeasuredWhileOrdered_data();
     void largeFolderIsMeasuredWhileOrdered();
     void stopEndsAtOnce();
@@ -278,6 +282,122 @@ void TestDirectoryListing::walkCountsWhatItLists()
                 QCOMPARE(names, listed(row, options));
             }
         }
+    }
+}
+
+namespace {
+
+// Every file of the walk as "path size", and the folders it could not read, after "!".
+QStringList walkedWithSizes(DirectoryWalk& walk)
+{
+    QStringList lines;
+    walk.setUnreadableFolderHandler(
+        [&](const QByteArray& path, int) { lines << "!" + QString::fromUtf8(path); });
+    while (walk.nextFolder())
+        for (qsizetype i = 0; i < walk.files().size(); ++i)
+            lines << QString::fromUtf8(walk.relativeFolder().toByteArray() +
+                                       walk.files().name(i).toByteArray()) +
+                         " " + QString::number(walk.files().fileSize(i));
+    return lines;
+}
+
+} // namespace
+
+void TestDirectoryListing::treeChangedBetweenCountAndListing_data()
+{
+    // What the count kept is listed as the count found it; what it did not keep is read again.
+    // Room 1 keeps only the row's first folder, however large.
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList before = {"a 1", "b 2", "s1/c 3", "s2/d 4"};
+    for (const qint64 room : {qint64(1) << 30, qint64(1), qint64(0)}) {
+        const bool all = room > 1;
+        const bool top = room > 0;
+        const QByteArray size = room == 0 ? "no room" : room == 1 ? "room for the first" : "room for all";
+        QTest::newRow(QByteArray(size + ", a file added on top").constData())
+            << room << "add a2" << (top ? before : QStringList{"a 1", "a2 5", "b 2", "s1/c 3", "s2/d 4"});
+        QTest::newRow(QByteArray(size + ", a file grown").constData())
+            << room << "grow b" << (top ? before : QStringList{"a 1", "b 9", "s1/c 3", "s2/d 4"});
+        QTest::newRow(QByteArray(size + ", a file gone below").constData())
+            << room << "remove s1/c" << (all ? before : QStringList{"a 1", "b 2", "s2/d 4"});
+        QTest::newRow(QByteArray(size + ", a folder gone").constData())
+            << room << "remove s2"
+            << (all   ? before
+                : top ? QStringList{"a 1", "b 2", "s1/c 3", "!@/s2/"} // the kept top folder still names it
+                      : QStringList{"a 1", "b 2", "s1/c 3"});
+    }
+}
+
+void TestDirectoryListing::treeChangedBetweenCountAndListing()
+{
+    QFETCH(qint64, room);
+    QFETCH(QString, change);
+    QFETCH(QStringList, expected);
+    TestFolder folder(false);
+    const QString root = folder.path() + "/t/";
+    folder.write("t/a", "1");
+    folder.write("t/b", "22");
+    folder.write("t/s1/c", "333");
+    folder.write("t/s2/d", "4444");
+    const ListingOptions options{true, SortOrder::Name, false};
+    auto kept = std::make_unique<WalkCache>();
+    qint64 budget = room;
+    QCOMPARE(DirectoryWalk(root, options).count(kept.get(), &budget), qint64(4));
+
+    const QString what = change.section(' ', 1);
+    if (change.startsWith("add"))
+        folder.write("t/" + what, "55555");
+    else if (change.startsWith("grow"))
+        folder.write("t/" + what, "999999999");
+    else if (what.contains('/'))
+        QVERIFY(QFile::remove(root + what));
+    else
+        QVERIFY(QDir(root + what).removeRecursively());
+
+    DirectoryWalk walk(root, options);
+    walk.useCache(std::move(kept));
+    expected.replaceInStrings("@/", root);
+    QCOMPARE(walkedWithSizes(walk), expected);
+}
+
+void TestDirectoryListing::keptFoldersOfEverySize()
+{
+    // Folders whose names take a little less and a little more than the blocks a kept folder is
+    // packed into, many small ones measured beside the count in batches, and one large enough to
+    // be measured by several threads: listed alike from what the count kept and read afresh.
+    TestFolder folder(false);
+    const QString root = folder.path() + "/t/";
+    const QByteArray longStart(200, 'n');
+    const auto make = [&](const QString& sub, int files, const QByteArray& start) {
+        const QByteArray dir = QFile::encodeName(folder.mkdir("t/" + sub));
+        const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0);
+        for (int i = 0; i < files; ++i) {
+            const int file =
+                ::openat(fd, QByteArray(start + QByteArray::number(i)).constData(), O_CREAT | O_WRONLY, 0600);
+            QVERIFY(file >= 0);
+            QCOMPARE(::ftruncate(file, (i * 7) % 31), 0);
+            ::close(file);
+        }
+        ::close(fd);
+    };
+    make("under", 270, longStart);
+    make("over", 300, longStart);
+    for (int i = 0; i < 300; ++i)
+        make("small/" + QString::number(i), i % 3, "f");
+    make("large", 17000, "x");
+    const ListingOptions options{true, SortOrder::Name, false};
+    DirectoryWalk fresh(root, options);
+    const QStringList expected = walkedWithSizes(fresh);
+    QCOMPARE(expected.size(), 270 + 300 + 300 + 17000);
+    for (const qint64 room : {qint64(1) << 30, qint64(100000), qint64(1)}) {
+        auto kept = std::make_unique<WalkCache>();
+        qint64 budget = room;
+        QCOMPARE(DirectoryWalk(root, options).count(kept.get(), &budget), qint64(expected.size()));
+        DirectoryWalk walk(root, options);
+        walk.useCache(std::move(kept));
+        QCOMPARE(walkedWithSizes(walk), expected);
     }
 }
 
