@@ -1,5 +1,6 @@
 // Quorva: the window program, or with arguments, list creation from the command line.
 
+#include "app/WindowHandOff.h"
 #include "cli/CommandLine.h"
 #include "cli/HeadlessRun.h"
 #include "mainwindow/CloseOnSignals.h"
@@ -35,12 +36,24 @@ int main(int argc, char* argv[])
     // Ties the windows to the installed menu entry, and gives them its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorva.Quorva"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.quorva.Quorva.svg")));
-    auto window = startQuorva(ProgramFolder::ofApplication());
-    // "quorva FOLDER...", as a file manager starts it: the folders join the directory list.
+    const ProgramFolder folder = ProgramFolder::ofApplication();
+    // "quorva FOLDER...", as a file manager starts it: the folders join the directory list, of
+    // the window already open on these settings if there is one.
     QStringList folders;
-    for (const QString& folder : request.directories)
-        folders.append(QFileInfo(folder).absoluteFilePath());
+    for (const QString& argument : request.directories)
+        folders.append(QFileInfo(argument).absoluteFilePath());
+    const QString socket = handOffSocket(folder.iniFile());
+    if (!folders.isEmpty() && handFoldersToRunningWindow(socket, folders))
+        return 0;
+    auto window = startQuorva(folder);
     window->directories().addDirectories(folders);
+    const FolderReceiver receiver(socket, [&window](const QStringList& handed) {
+        window->directories().addDirectories(handed);
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        window->activateWindow();
+    });
     closeOnSignals(window.get());
     return app.exec();
 }

@@ -1,0 +1,31 @@
+#pragma once
+// One window for one set of settings: "quorva FOLDER..." started while a window on the same
+// settings is open hands its folders to that window, which adds them as "Add Directory" does and
+// comes to the front, as a file manager's "Open with" expects.
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+// Where the window on the settings file iniFile listens: a socket in the user's runtime folder,
+// which only the user can enter.
+QString handOffSocket(const QString& iniFile);
+
+// Gives folders to the window listening at socket. True once that window has taken them; false
+// when there is none (or it does not answer), and this start opens a window of its own.
+bool handFoldersToRunningWindow(const QString& socket, const QStringList& folders);
+
+// Listens at socket for the folders of later starts and gives each start's folders to take. A
+// socket left by a window that was killed is taken over.
+class FolderReceiver : public QObject {
+public:
+    FolderReceiver(const QString& socket, std::function<void(const QStringList&)> take);
+
+private:
+    void receive(QLocalSocket* connection);
+
+    QLocalServer m_server;
+    std::function<void(const QStringList&)> m_take;
+};
