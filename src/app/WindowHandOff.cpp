@@ -24,7 +24,8 @@ QString handOffSocket(const QString& iniFile)
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QByteArray settings = QFile::encodeName(QDir::cleanPath(QDir(iniFile).absolutePath()));
     return runtime + QStringLiteral("/quorva-") +
-           QString::fromLatin1(QCryptographicHash::hash(settings, QCryptographicHash::Sha256).toHex().left(32));
+           QString::fromLatin1(
+               QCryptographicHash::hash(settings, QCryptographicHash::Sha256).toHex().left(32));
 }
 
 bool handFoldersToRunningWindow(const QString& socket, const QStringList& folders)

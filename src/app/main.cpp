@@ -46,6 +46,7 @@ int main(int argc, char* argv[])
     if (!folders.isEmpty() && handFoldersToRunningWindow(socket, folders))
         return 0;
     auto window = startQuorva(folder);
+    closeOnSignals(window.get());
     window->directories().addDirectories(folders);
     const FolderReceiver receiver(socket, [&window](const QStringList& handed) {
         window->directories().addDirectories(handed);
@@ -54,6 +55,5 @@ int main(int argc, char* argv[])
         window->raise();
         window->activateWindow();
     });
-    closeOnSignals(window.get());
     return app.exec();
 }
