@@ -125,8 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A folder for the folder tags: its name from the file's, its totals any numbers.
     ExpansionFolder section{folder + file.name + u'/',  file.name,   file.name + u'/', int(fileNumber & 0xff),
                             {fileNumber, statedLength}, std::nullopt};
-    if (flags & (1 << 15))
-        section.tree = FolderTotals{options.totalDirs, statedLength / 2};
+    if (flags & (1 << 15)) {
+        section.tree = FolderTotals{options.totalDirs, statedLength / 2, statedLength};
+        section.ownMilliseconds = fileNumber;
+    }
     options.directories = {folder, options.saveList};
 
     FileInfo fileInfo(nullptr, 96.0, 96.0);
@@ -143,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (print)
         std::fprintf(stderr, "name %s\ntemplate %s\nresult %s\nerrors %d\n", name.toHex().constData(),
                      qPrintable(tmpl), qPrintable(result), int(errors));
-    FUZZ_CHECK(errors >= 0 && errors <= 21);
+    FUZZ_CHECK(errors >= 0 && errors <= 23);
     // Every tag starts with "%": a template without one comes back as it was.
     if (options.findTexts.isEmpty() && !tmpl.contains(u'%'))
         FUZZ_CHECK(result == tmpl);

@@ -417,6 +417,15 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         if (m_read.measured)
             for (qsizetype i = 0; i < files.size(); ++i)
                 own.bytes += std::max<qint64>(files.fileSize(i), 0);
+        if (m_options.playingTime) {
+            // Read only for a template that shows a folder's playing time.
+            QByteArray path = m_path;
+            for (qsizetype i = 0; i < files.size() && !shouldStop(); ++i) {
+                path.truncate(m_path.size());
+                path.append(files.name(i));
+                own.milliseconds += m_options.playingTime(path);
+            }
+        }
         record = records->add(relativeFolder(), level > 0 ? m_openRecords.back() : -1, own);
         m_openRecords.push_back(record);
     }
@@ -544,6 +553,13 @@ std::optional<FolderTotals> DirectoryWalk::treeTotals() const
     if (!m_cache || m_record < 0)
         return std::nullopt;
     return m_cache->records.totals(m_record);
+}
+
+std::optional<qint64> DirectoryWalk::ownPlayingTime() const
+{
+    if (!m_cache || m_record < 0 || !m_options.playingTime)
+        return std::nullopt;
+    return m_cache->records.ownMilliseconds(m_record);
 }
 
 bool DirectoryWalk::toNextSubfolder()

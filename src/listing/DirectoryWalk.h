@@ -69,6 +69,9 @@ public:
     // The totals of the current folder with all its subfolders, as the count that handed over its
     // cache found them; no value without them.
     std::optional<FolderTotals> treeTotals() const;
+    // The playing time of the current folder's own files, from the same count, when its options
+    // read playing times.
+    std::optional<qint64> ownPlayingTime() const;
 
     // The number of files the whole walk gives, without measuring or ordering anything. When keep
     // is given, it receives the folders read while their size fits in *budget (bytes), which

@@ -13,7 +13,8 @@ quint32 FolderRecords::hashOf(QByteArrayView relativeFolder)
 
 qsizetype FolderRecords::add(QByteArrayView relativeFolder, qsizetype parent, FolderTotals own)
 {
-    m_records.push_back({own.files, own.bytes, qint32(parent), hashOf(relativeFolder)});
+    m_records.push_back(
+        {own.files, own.bytes, own.milliseconds, own.milliseconds, qint32(parent), hashOf(relativeFolder)});
     return qsizetype(m_records.size()) - 1;
 }
 
@@ -25,6 +26,7 @@ void FolderRecords::sumTrees()
         if (r.parent >= 0) {
             m_records[size_t(r.parent)].files += r.files;
             m_records[size_t(r.parent)].bytes += r.bytes;
+            m_records[size_t(r.parent)].milliseconds += r.milliseconds;
         }
     }
 }

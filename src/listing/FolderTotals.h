@@ -11,6 +11,7 @@
 struct FolderTotals {
     qint64 files = 0;
     qint64 bytes = 0;
+    qint64 milliseconds = 0; // the playing time of the audio files, where the count read it
 };
 
 class FolderRecords {
@@ -29,14 +30,18 @@ public:
     FolderTotals totals(qsizetype index) const
     {
         const Record& r = m_records[size_t(index)];
-        return {r.files, r.bytes};
+        return {r.files, r.bytes, r.milliseconds};
     }
+    // The playing time of the folder's own files, which the trees' sums leave as it was.
+    qint64 ownMilliseconds(qsizetype index) const { return m_records[size_t(index)].ownMilliseconds; }
     size_t memoryBytes() const { return m_records.capacity() * sizeof(Record); }
 
 private:
     struct Record {
         qint64 files;
         qint64 bytes;
+        qint64 milliseconds;
+        qint64 ownMilliseconds;
         qint32 parent;
         quint32 nameHash;
     };

@@ -25,5 +25,6 @@ bool ListingOptions::sameListing(const ListingOptions& other) const
     const ListingFilterTexts& mine = filter ? filter->texts() : none;
     const ListingFilterTexts& theirs = other.filter ? other.filter->texts() : none;
     return recurse == other.recurse && order == other.order && descending == other.descending &&
-           emptyFolders == other.emptyFolders && treeTotals == other.treeTotals && mine == theirs;
+           emptyFolders == other.emptyFolders && treeTotals == other.treeTotals &&
+           bool(playingTime) == bool(other.playingTime) && mine == theirs;
 }

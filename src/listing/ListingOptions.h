@@ -4,8 +4,10 @@
 
 #include "listing/ListingFilter.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +39,9 @@ struct ListingOptions {
     bool emptyFolders = false;
     // The count keeps each folder's totals with those of its subfolders (FolderTotals.h).
     bool treeTotals = false;
+    // With treeTotals: the playing time of a file in milliseconds (0 for none), which the count
+    // adds to its folder's record; none when no template shows a folder's playing time.
+    std::function<qint64(const QByteArray& nativePath)> playingTime;
 
     const ListingFilter* leaveOut() const { return filter && !filter->isEmpty() ? filter.get() : nullptr; }
     // Lists the same files in the same order, folder by folder.

@@ -52,6 +52,10 @@ public:
     {
         return current() ? current()->tree : std::nullopt;
     }
+    std::optional<qint64> ownPlayingTime() const override
+    {
+        return current() ? current()->ownPlayingTime : std::nullopt;
+    }
 
 private:
     const ListPreview::RecordedFolder* current() const
@@ -110,6 +114,7 @@ ListPreview::ReadRow ListPreview::readRow(const QString& entry, const ListingOpt
         folder.rowFolderLength = folder.path.size() - walked.relativeFolder().size();
         folder.own = walked.ownTotals();
         folder.tree = walked.treeTotals();
+        folder.ownPlayingTime = walked.ownPlayingTime();
         const FolderEntries& files = walked.files();
         for (qsizetype k = 0; k < files.size() && kept < wanted; ++k) {
             if (!folder.files.add(files.name(k)))

@@ -70,6 +70,7 @@ public:
         int unreadable = 0; // the errno of a folder that could not be read, else 0
         FolderTotals own;   // of all the folder's listed files, kept or not
         std::optional<FolderTotals> tree;
+        std::optional<qint64> ownPlayingTime;
     };
     using RecordedRow = QList<RecordedFolder>;
 

@@ -147,6 +147,7 @@ void ListText::takeFolder()
         name.size() > 1 ? name.mid(name.lastIndexOf(QLatin1Char('/')) + 1).toString() : name.toString();
     folder.own = m_row->ownTotals();
     folder.tree = m_row->treeTotals();
+    folder.ownMilliseconds = m_row->ownPlayingTime();
     // Without a walk a row has no listed subfolder: its tree is the folder.
     if (!m_walked && !folder.tree)
         folder.tree = folder.own;

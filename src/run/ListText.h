@@ -51,6 +51,8 @@ public:
     virtual FolderTotals ownTotals() const;
     // The folder with all its listed subfolders, where a count kept them.
     virtual std::optional<FolderTotals> treeTotals() const { return std::nullopt; }
+    // The playing time of the folder's own files, where the count read it.
+    virtual std::optional<qint64> ownPlayingTime() const { return std::nullopt; }
 };
 
 class ListText {

@@ -16,6 +16,7 @@ public:
     QByteArrayView folderPath() const override { return walk.folderPath(); }
     QByteArrayView relativeFolder() const override { return walk.relativeFolder(); }
     std::optional<FolderTotals> treeTotals() const override { return walk.treeTotals(); }
+    std::optional<qint64> ownPlayingTime() const override { return walk.ownPlayingTime(); }
 
     DirectoryWalk walk;
 };

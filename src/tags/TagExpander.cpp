@@ -702,6 +702,21 @@ void TagExpander::expandFolderTags(Expansion& e, const ExpansionFolder& folder)
     };
     totals(u"%folder_", folder.own);
     totals(u"%tree_", folder.tree);
+    const auto playingTime = [&](QStringView tag, std::optional<qint64> milliseconds) {
+        if (!work.contains(tag))
+            return;
+        if (milliseconds) {
+            // Rounded to whole seconds without adding, so that no sum can overflow.
+            work.replace(tag, playingTimeText(*milliseconds / 1000 + (*milliseconds % 1000 >= 500 ? 1 : 0)));
+        } else {
+            ++e.errors;
+            work.replaceMissing(tag);
+        }
+    };
+    playingTime(u"%folder_length", folder.ownMilliseconds);
+    playingTime(u"%tree_length", folder.ownMilliseconds && folder.tree
+                                     ? std::optional<qint64>(folder.tree->milliseconds)
+                                     : std::nullopt);
     if (work.contains(u"%folder_relativepath"))
         work.replace(u"%folder_relativepath", folder.relativePath);
     if (work.contains(u"%folder_path")) {

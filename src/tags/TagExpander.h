@@ -36,6 +36,8 @@ struct ExpansionFolder {
     FolderTotals own;     // its listed files
     // With every listed subfolder; no value where the count could not say.
     std::optional<FolderTotals> tree;
+    // The playing time of its own files, where the count read playing times (then tree's too).
+    std::optional<qint64> ownMilliseconds = std::nullopt;
 };
 
 // What the run has added up over the files so far, for the running totals of media facts.

@@ -95,6 +95,8 @@ constexpr TagTableEntry kTags[] = {
     {"%tree_sizeMB", "Their size in megabytes."},
     {"%totalfiles", "The number of files listed so far (in the Footer, all)."},
     {"%directories", "Every row of the directory list, joined by \"; \"."},
+    {"%folder_length", "The playing time of the folder's audio files."},
+    {"%tree_length", "The same with all its subfolders."},
 };
 
 } // namespace

@@ -181,7 +181,7 @@ void TestTagReference::rows()
 {
     QFETCH(int, index);
     QFETCH(QString, row);
-    QCOMPARE(c().lvwCodes->count(), 87);
+    QCOMPARE(c().lvwCodes->count(), 89);
     QCOMPARE(c().lvwCodes->item(index)->text(), row);
 }
 

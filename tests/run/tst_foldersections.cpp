@@ -39,6 +39,7 @@ private Q_SLOTS:
     void sections_data();
     void sections();
     void previewEndsTheOpenSection();
+    void playingTimesFromTheCount();
 
 private:
     QByteArray runList();
@@ -210,6 +211,25 @@ void TestFolderSections::previewEndsTheOpenSection()
                                   "  .dotdir/\r\n    dotted.txt\r\n  /.dotdir 1\r\nend\r\n"));
     const QByteArray shown = result.text.left(result.text.size() - 5).toUtf8();
     QVERIFY(runList().startsWith(QByteArray(shown + "  locked/\r\n  /locked 0\r\n")));
+}
+
+void TestFolderSections::playingTimesFromTheCount()
+{
+    // Each track plays about a second; a text file and a folder without audio play none.
+    const QString album = m_folder->mkdir("album") + '/';
+    for (const char* track : {"silence.mp3", "silence.opus"})
+        QVERIFY(QFile::copy(QUORVA_MEDIA_FIXTURES "/" + QString(track), album + track));
+    m_folder->write("album/notes.txt", "not audio");
+    QVERIFY(QFile::copy(QUORVA_MEDIA_FIXTURES "/silence.flac", m_folder->mkdir("album/CD 2") + "/a.flac"));
+    m_folder->write("album/empty/readme.txt", "none");
+    m_host.runValues.directories = {album};
+    applyOptions(m_host.runValues, "chkRecurseDirectories=1;txtBody=%filename;"
+                                   "txtFolderHeader=%folder_name %folder_length %tree_length");
+    const QByteArray expected("album 0:02 0:03\r\nnotes.txt\r\nsilence.mp3\r\nsilence.opus\r\n"
+                              "CD 2 0:01 0:01\r\na.flac\r\nempty 0:00 0:00\r\nreadme.txt\r\n");
+    QCOMPARE(runList(), expected);
+    ListPreview preview;
+    QCOMPARE(preview.compose(m_host).text.toUtf8(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFolderSections)

@@ -116,7 +116,7 @@ void TestDataTags::noTagBeginsWithAnother()
     // Tags are replaced one after another, so a tag that begins with another must be replaced
     // before it: otherwise the shorter tag would eat its start and leave the rest behind.
     const QStringList& tags = tagNames();
-    QCOMPARE(tags.size(), 75);
+    QCOMPARE(tags.size(), 77);
     MediaFacts facts;
     facts.audio = AudioFacts();
     facts.audio->album = "Album";
