@@ -100,14 +100,22 @@ int main(int argc, char* argv[])
         files.add(name);
         files.setFacts(i, {qint64(i) * 37, qint64(1709647629) * 1000000000});
     }
+    // The Body templates and escapings of the starter themes (the CSV one with plain CSV escaping).
     const Theme themes[] = {
         {"Basic List", "%filenumber  %filename  (%filesizeKB)", Escaping::None},
-        {"Markdown List", "- `` %filename `` (%filesizeKB)", Escaping::None},
-        {"CSV Spreadsheet", "\"%filenumber\",\"%filename\",\"%filebytes\",\"%directory\"", Escaping::Csv},
-        {"JSON paths",
-         "  {\"name\": \"%filename\", \"path\": \"%fullpath\", \"relativePath\": \"%relativepath\", "
-         "\"size\": %filebytes}",
+        {"Markdown List", "- `` %filename `` (%filesizeKB)", Escaping::Markdown},
+        {"CSV", "\"%filenumber\",\"%filename\",\"%filebytes\",\"%filemodified\",\"%directory\"",
+         Escaping::Csv},
+        {"JSON",
+         "  {\"name\": \"%filename\", \"directory\": \"%directory\", \"path\": \"%fullpath\", "
+         "\"relativePath\": "
+         "\"%relativepath\", \"size\": %filebytes, \"modified\": \"%filemodified\"}",
          Escaping::Json},
+        {"HTML Table",
+         "<tr><td class=\"number\">%filenumber</td><td>%filename</td><td "
+         "class=\"size\">%filesizeKB</td><td><time "
+         "datetime=\"%filemodified\">%filedate %filetime</time></td></tr>",
+         Escaping::Xml},
     };
     const QString only = argc > 2 ? QString(argv[2]) : QString();
     const int rounds = benchSize(3, 1);

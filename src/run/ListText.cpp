@@ -243,8 +243,10 @@ void ListText::body()
     // Most blocks are written straight into the sink's buffer; the rest are expanded in full.
     QByteArray* const utf8 = m_sink.utf8Buffer();
     CompiledFile compiled{name, m_folderPath, m_relativeFolderBytes, std::nullopt, m_fileNumber};
-    if (size != FolderEntries::kUnmeasured)
+    if (size != FolderEntries::kUnmeasured) {
         compiled.length = size;
+        compiled.modified = facts.modified / 1000000;
+    }
     if (utf8 && m_compiledBody.append(*utf8, bodyText, compiled, m_currentDirectory, options, m_errors)) {
         m_sink.utf8Written();
     } else {

@@ -3,6 +3,7 @@
 #include "CompiledTemplate.h"
 
 #include "fileinfo/FileInfo.h"
+#include "tags/LocalTime.h"
 #include "tags/TagTable.h"
 
 #include <array>
@@ -26,6 +27,9 @@ enum class CompiledTemplate::Field : quint8 {
     RelativeUrl,
     FullPath,
     FileBytes,
+    FileModified,
+    FileDate,
+    FileTime,
 };
 
 namespace {
@@ -61,11 +65,14 @@ constexpr KnownTag kKnownTags[] = {
     {u"%relativeurl", Field::RelativeUrl},
     {u"%fullpath", Field::FullPath},
     {u"%filebytes", Field::FileBytes},
+    {u"%filemodified", Field::FileModified},
+    {u"%filedate", Field::FileDate},
+    {u"%filetime", Field::FileTime},
     {u"%mp3_track", Field::Nothing},
     {u"%mp3_genre", Field::Nothing},
 };
 constexpr int kKnownCount = int(std::size(kKnownTags));
-constexpr int kFieldCount = int(Field::FileBytes) + 1;
+constexpr int kFieldCount = int(Field::FileTime) + 1;
 
 constexpr quint32 bit(Field field)
 {
@@ -356,7 +363,7 @@ QByteArrayView CompiledTemplate::encoded(EncodedText& cache, const QString& text
     return cache.plain ? QByteArrayView(cache.utf8) : QByteArrayView();
 }
 
-bool CompiledTemplate::number(QByteArray& into, const QString& text)
+bool CompiledTemplate::encodeValue(QByteArray& into, const QString& text)
 {
     into.truncate(0); // keeps the room
     return appendPlainText(into, text);
@@ -428,7 +435,8 @@ bool CompiledTemplate::append(QByteArray& out, const QString& text, const Compil
         ++failures;
     }
     if (uses(Field::FileNumber)) {
-        if (!number(m_fileNumber, m_fileNumberFormat.get(options.fileNumberFormat).number(file.fileNumber)))
+        if (!encodeValue(m_fileNumber,
+                         m_fileNumberFormat.get(options.fileNumberFormat).number(file.fileNumber)))
             return false;
         values[size_t(Field::FileNumber)] = m_fileNumber;
     }
@@ -453,8 +461,8 @@ bool CompiledTemplate::append(QByteArray& out, const QString& text, const Compil
     for (int k = 0; k < 3; ++k, divisor *= 1024.0) {
         if (!uses(sizeFields[k]))
             continue;
-        if (!number(m_sizes[k],
-                    m_filesizeFormat.get(options.filesizeFormat).number(double(*file.length) / divisor)))
+        if (!encodeValue(m_sizes[k],
+                         m_filesizeFormat.get(options.filesizeFormat).number(double(*file.length) / divisor)))
             return false;
         m_sizes[k].append(units[k]);
         values[size_t(sizeFields[k])] = m_sizes[k];
@@ -498,6 +506,29 @@ bool CompiledTemplate::append(QByteArray& out, const QString& text, const Compil
     char fileBytes[24];
     if (uses(Field::FileBytes))
         values[size_t(Field::FileBytes)] = digits(fileBytes, *file.length);
+    if (m_used & (bit(Field::FileModified) | bit(Field::FileDate) | bit(Field::FileTime))) {
+        // A moment without a local time counts a failure there.
+        const std::optional<LocalTime> local = file.modified ? localTimeOf(*file.modified) : std::nullopt;
+        if (!local)
+            return false;
+        if (uses(Field::FileModified)) {
+            if (!encodeValue(m_modified, isoLocalTime(*local)))
+                return false;
+            values[size_t(Field::FileModified)] = m_modified;
+        }
+        if (uses(Field::FileDate)) {
+            if (!encodeValue(m_date, m_dateFormat.get(options.dateFormat).dateTime(local->date, QTime(0, 0))))
+                return false;
+            values[size_t(Field::FileDate)] = m_date;
+        }
+        if (uses(Field::FileTime)) {
+            // A time of day alone sits on the zero date, which a date code in the format shows.
+            if (!encodeValue(m_time,
+                             m_timeFormat.get(options.timeFormat).dateTime(QDate(1899, 12, 30), local->time)))
+                return false;
+            values[size_t(Field::FileTime)] = m_time;
+        }
+    }
     const Escaping escaping = options.escapeValues;
     if (escaping != Escaping::None) {
         // An empty escaped value right before a tag replaced after it: the general expansion

@@ -21,6 +21,7 @@ struct CompiledFile {
     QByteArrayView relativeFolder; // that folder below the row's folder: "" at the top, "sub/" below
     std::optional<qint64> length;  // no value when the file could not be measured
     qint32 fileNumber = 0;
+    std::optional<qint64> modified = {}; // the last change, in milliseconds since the epoch
 };
 
 class CompiledTemplate {
@@ -58,7 +59,8 @@ private:
     void compile(const QString& text);
     bool uses(Field field) const;
     QByteArrayView encoded(EncodedText& cache, const QString& text);
-    bool number(QByteArray& into, const QString& text);
+    // The UTF-8 of a worked-out value; false when it holds "%" or cannot be encoded as it is.
+    bool encodeValue(QByteArray& into, const QString& text);
     bool readsContent(QByteArrayView extension);
 
     QString m_source;
@@ -70,6 +72,8 @@ private:
 
     FormatCache m_fileNumberFormat;
     FormatCache m_filesizeFormat;
+    FormatCache m_dateFormat;
+    FormatCache m_timeFormat;
     EncodedText m_directory;
     EncodedText m_saveList;
     EncodedText m_theme;
@@ -82,6 +86,9 @@ private:
     QByteArray m_sizes[3];
     QByteArray m_relativePath;
     QByteArray m_nativePath;
+    QByteArray m_modified;
+    QByteArray m_date;
+    QByteArray m_time;
 };
 
 // The escapings that appendEscapedUtf8 writes; compiled templates leave the others to ProcessString.

@@ -13,6 +13,8 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 template <typename T, size_t N> const T& pick(QRandomGenerator& random, const T (&items)[N])
@@ -152,6 +154,11 @@ ExpansionOptions randomOptions(QRandomGenerator& random)
     static const char* const lists[] = {"/tmp/list.txt", "", "/tmp/%savelist.txt", "/tmp/a\"b.csv"};
     o.saveList = QString::fromUtf8(pick(random, lists));
     o.totalDirs = random.bounded(3);
+    static const char* const dateFormats[] = {"yyyy-mm-dd", "dd/mm/yyyy", "d%m", "\"%filename\"yyyy",
+                                              "mmmm d"};
+    o.dateFormat = QString::fromUtf8(pick(random, dateFormats));
+    static const char* const timeFormats[] = {"hh:nn", "hh:nn:ss", "h\"%\"", "yyyy hh"};
+    o.timeFormat = QString::fromUtf8(pick(random, timeFormats));
     if (chance(8)) {
         o.findTexts = {chance(2) ? "%filename" : "x"};
         o.replaceTexts = {"[%filenumber]"};
@@ -178,7 +185,7 @@ Outcome expandBothWays(CompiledTemplate& compiled, TagExpander& expander, const 
     general.name = QString::fromUtf8(facts.name);
     general.nativePath = facts.folderPath.toByteArray() + facts.name.toByteArray();
     general.length = facts.length;
-    general.modified = qint64(1709647629000);
+    general.modified = facts.modified;
     general.relativePath = QString::fromUtf8(facts.relativeFolder) + general.name;
     QString sFile = general.name;
     const QString block = expander.ProcessString(text, sFile, facts.fileNumber, 1234.0, directory, &general,
@@ -205,6 +212,8 @@ private Q_SLOTS:
 void TestCompiledTemplate::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    // A zone east of UTC, so that the offsets are more than "+00:00".
+    qputenv("TZ", "Europe/Berlin");
 }
 
 void TestCompiledTemplate::sameBytesAsTheGeneralExpansion_data()
@@ -254,8 +263,14 @@ void TestCompiledTemplate::sameBytesAsTheGeneralExpansion()
             const std::optional<qint64> length =
                 random.bounded(12) == 0 ? std::nullopt : std::optional<qint64>(random.bounded(5000000));
             const qint32 number = random.bounded(1, 2000);
+            // Now and then a moment before 1970, or one that has no local time.
+            static const qint64 moments[] = {1709647629000, 1709647629999, -86400001, 4102444800000,
+                                             std::numeric_limits<qint64>::max() / 2};
+            const std::optional<qint64> modified =
+                length ? std::optional<qint64>(moments[random.bounded(int(std::size(moments)))])
+                       : std::nullopt;
 
-            const CompiledFile facts{name, nativeFolder, relativeFolder, length, number};
+            const CompiledFile facts{name, nativeFolder, relativeFolder, length, number, modified};
             const Outcome outcome = expandBothWays(compiled, expander, text, facts, directory, options);
             if (!outcome.compiled) {
                 QVERIFY(outcome.fast.isEmpty());
@@ -301,6 +316,8 @@ void TestCompiledTemplate::handPickedCases_data()
     QTest::newRow("folder then name") << "%directory%filename" << QByteArray("%directory") << QByteArray();
     QTest::newRow("empty extension") << "[%fileextension%filename]" << QByteArray("a.") << QByteArray();
     QTest::newRow("URL of a plain name") << "%relativeurl" << QByteArray("a-b_c.d~e") << QByteArray("s/");
+    QTest::newRow("dates side by side")
+        << "%filemodified%filedate%filetime,%filedate" << QByteArray("a.txt") << QByteArray();
     QTest::newRow("URL of a name with a space") << "%relativeurl" << QByteArray("a b") << QByteArray();
 }
 
