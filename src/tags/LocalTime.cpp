@@ -41,4 +41,3 @@ QString isoLocalTime(const LocalTime& local)
                              local.time.second(), local.offsetSeconds < 0 ? '-' : '+', minutes / 60,
                              minutes % 60);
 }
-
