@@ -4,6 +4,8 @@
 
 #include "fileinfo/Id3v1.h"
 #include "fileinfo/MetafileHeader.h"
+#include "fileinfo/PictureHeaders.h"
+#include "fileinfo/QuietPictureReading.h"
 #include "fileinfo/RegularFile.h"
 
 #include <QFile>
@@ -64,10 +66,15 @@ bool isPictureKind(QStringView extension)
 
 QSize measurePicture(QImageReader& reader)
 {
+    const QuietPictureReading quiet;
     if (!reader.canRead())
         return QSize();
     // The format first: once the header has been read, format() would look at the wrong place.
     const QByteArray format = reader.format();
+    // libpng and libtiff print their complaints about a damaged header straight to the terminal:
+    // these two headers are read here, and their libraries never see a file that is only measured.
+    if (QIODevice* device = reader.device(); device && (format == "png" || format == "tiff"))
+        return (format == "png" ? pngHeaderSize(*device) : tiffHeaderSize(*device)).value_or(QSize());
     QSize size = reader.size();
     // A bitmap stored top-down (as screenshot tools write them) says so with a negative height,
     // which the reader hands on as it stands; the picture is as high as its absolute value.

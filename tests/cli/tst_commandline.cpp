@@ -11,6 +11,7 @@
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
 #include "support/PictureBytes.h"
+#include "support/TaggedAudio.h"
 #include "support/TestFolder.h"
 #include "support/TreeFixture.h"
 
@@ -186,6 +187,8 @@ private Q_SLOTS:
     void quietSilencesDamagedPictures();
     void wordsThatAreNoTagAreNamed_data();
     void wordsThatAreNoTagAreNamed();
+    void damagedPicturesOnStandardError_data();
+    void damagedPicturesOnStandardError();
     void warningsNeverBreakTheProgressLine();
     void listThemes();
     void designedDefaultsMatchTheWindow();
@@ -947,6 +950,42 @@ void TestCommandLine::wordsThatAreNoTagAreNamed()
     const ProcessResult quiet = runProgram(args + QStringList{"--quiet"});
     QCOMPARE(quiet.exitCode, 0);
     QCOMPARE(quiet.err, QByteArray());
+}
+
+void TestCommandLine::damagedPicturesOnStandardError_data()
+{
+    QTest::addColumn<QString>("fixture");
+    for (const char* damaged : {"damaged-checksum.png", "damaged-chunk.png", "damaged-type.tga",
+                                "damaged-cut.tiff", "damaged-cut.jpg"})
+        QTest::newRow(damaged) << QString(damaged);
+}
+
+void TestCommandLine::damagedPicturesOnStandardError()
+{
+    // What the picture libraries say about damaged files reaches standard error only as the
+    // program's own lines, and with --quiet not at all: libpng and libtiff, which print by
+    // themselves, never see a picture that is only measured.
+    QFETCH(QString, fixture);
+    const QByteArray bytes = readWholeFile(mediaFixture(fixture));
+    for (int i = 0; i < 20; ++i)
+        m_folder->write(QString("damaged/%1-%2").arg(i).arg(fixture), bytes);
+    const QStringList args{"--create-list",
+                           "--dir",
+                           m_folder->filePath("damaged"),
+                           "--output",
+                           m_folder->filePath("out.txt"),
+                           "--option",
+                           "txtBody=%filename [%img_width]"};
+    const ProcessResult quiet = runProgram(args + QStringList{"--quiet"});
+    QCOMPARE(quiet.exitCode, 0);
+    QCOMPARE(quiet.err, QByteArray());
+    QVERIFY(m_folder->read("out.txt").contains(QByteArray("0-" + fixture.toUtf8() + " []\r\n")));
+    const ProcessResult loud = runProgram(args);
+    QCOMPARE(loud.exitCode, 0);
+    const QList<QByteArray> lines = loud.err.trimmed().split('\n');
+    for (const QByteArray& line : lines)
+        QVERIFY2(line.startsWith("quorva: "), line.constData());
+    QVERIFY(lines.last().startsWith("quorva: List created"));
 }
 
 void TestCommandLine::warningsNeverBreakTheProgressLine()

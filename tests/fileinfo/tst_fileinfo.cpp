@@ -5,6 +5,7 @@
 #include "fileinfo/MetafileHeader.h"
 
 #include "support/PictureBytes.h"
+#include "support/TaggedAudio.h"
 #include "support/TestFolder.h"
 
 #include <QBuffer>
@@ -14,7 +15,9 @@
 #include <QTest>
 
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +38,33 @@ QByteArray le32(qint64 value)
     for (int i = 0; i < 4; ++i)
         bytes[i] = char((value >> (8 * i)) & 0xFF);
     return bytes;
+}
+
+// What this process writes to standard error while work runs with Qt's default message handler,
+// as the window has it.
+QByteArray standardErrorOf(const std::function<void()>& work)
+{
+    std::fflush(stderr);
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "no pipe";
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::close(fds[1]);
+    const QtMessageHandler testHandler = qInstallMessageHandler(nullptr);
+    work();
+    qInstallMessageHandler(testHandler);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    QByteArray written;
+    char chunk[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fds[0], chunk, sizeof chunk)) > 0)
+        written.append(chunk, n);
+    ::close(fds[0]);
+    return written;
 }
 
 // A field padded to its size with the pad byte.
@@ -201,6 +231,8 @@ private Q_SLOTS:
     void pictureSizes();
     void unreadablePictures_data();
     void unreadablePictures();
+    void damagedPicturesSayNothing_data();
+    void damagedPicturesSayNothing();
 
     void otherKinds();
     void notRegularFiles_data();
@@ -420,6 +452,13 @@ void TestFileInfo::pictureSizes_data()
     wideBmp.replace(18, 4, le32(100000));
     QTest::newRow("very wide bitmap header") << "wide.bmp" << wideBmp << 96.0 << 96.0 << "100000"
                                              << "2";
+    QTest::newRow("png") << "a.png" << imageBytes(70000, 3, "png").left(33) << 96.0 << 96.0 << "70000"
+                         << "3";
+    QTest::newRow("tiff") << "a.tif" << imageBytes(33, 44, "tiff") << 96.0 << 96.0 << "33"
+                          << "44";
+    QTest::newRow("big-endian tiff") << "a.tiff" << readWholeFile(mediaFixture("size-msb.tiff")) << 96.0
+                                     << 96.0 << "12"
+                                     << "7";
     // Screenshot tools store rows top-down, which the header says with a negative height.
     QByteArray topDown = imageBytes(64, 48, "bmp");
     topDown.replace(22, 4, le32(-48));
@@ -468,6 +507,42 @@ void TestFileInfo::unreadablePictures_data()
     QTest::newRow("emf without its signature") << "x.emf" << emfBytes(0, 0, 2540, 2540, 0x12345678);
     QTest::newRow("emf cut short") << "x.emf" << emfBytes(0, 0, 2540, 2540).left(60);
     QTest::newRow("emf of no height") << "x.emf" << emfBytes(0, 7, 2540, 7);
+    for (const char* damaged : {"damaged-checksum.png", "damaged-chunk.png", "damaged-type.tga",
+                                "damaged-cut.tiff", "damaged-cut.jpg"})
+        QTest::newRow(damaged) << damaged << readWholeFile(mediaFixture(damaged));
+}
+
+void TestFileInfo::damagedPicturesSayNothing_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("whole"); // the picture it was made from, which is measured
+    QTest::newRow("png checksum") << "damaged-checksum.png"
+                                  << "size.png";
+    QTest::newRow("png chunk") << "damaged-chunk.png"
+                               << "size.png";
+    QTest::newRow("tga type") << "damaged-type.tga" << QString();
+    QTest::newRow("tiff cut") << "damaged-cut.tiff"
+                              << "size.tiff";
+    QTest::newRow("jpeg cut") << "damaged-cut.jpg"
+                              << "photo.jpg";
+}
+
+void TestFileInfo::damagedPicturesSayNothing()
+{
+    // Measuring a damaged picture in the window prints nothing on its terminal: neither what
+    // libpng and libtiff print by themselves nor the plugins' warnings. The size is just empty.
+    QFETCH(QString, fixture);
+    const QString path = mediaFixture(fixture);
+    FileInfo info;
+    const QByteArray written =
+        standardErrorOf([&] { info.GetFileInfo(path, path.toUtf8(), QFileInfo(path).suffix()); });
+    QCOMPARE(written, QByteArray());
+    QCOMPARE(info.values().sImgWidth, QString());
+    QFETCH(QString, whole);
+    if (!whole.isEmpty()) {
+        info.GetFileInfo(mediaFixture(whole), mediaFixture(whole).toUtf8(), QFileInfo(whole).suffix());
+        QVERIFY(!info.values().sImgWidth.isEmpty());
+    }
 }
 
 void TestFileInfo::unreadablePictures()
