@@ -14,7 +14,8 @@ text=$(MANWIDTH=80 MANPAGER=cat man -l "$page" | col -b)
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS TAGS "EXIT STATUS" FILES ENVIRONMENT EXAMPLES; do
     grep -qx "$section" <<<"$text" || { echo "no section $section"; exit 1; }
 done
-for option in --create-list --theme --output --dir --option --quiet --list-themes --list-tags XDG_CONFIG_HOME; do
+for option in --create-list --theme --output --dir --option --quiet --list-themes --list-tags --list-options \
+    --list-controls XDG_CONFIG_HOME; do
     grep -q -- "$option" <<<"$text" || { echo "$option is not explained"; exit 1; }
 done
 
