@@ -7,6 +7,7 @@
 #include "mainwindow/DirectoryListEditor.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"
+#include "text/NameBytes.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ int main(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(decodeName(argv[i])); // a folder's name keeps its bytes
     const CommandLineRequest request = parseCommandLine(arguments);
     if (request.action != CommandLineRequest::Action::Window) {
         // No window and no display: the list engine needs QtCore (and QtGui's picture readers).

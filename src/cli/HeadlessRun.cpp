@@ -15,6 +15,7 @@
 #include "run/StatusText.h"
 #include "settings/ThemeFile.h"
 #include "tags/TagTable.h"
+#include "text/NameBytes.h"
 #include "text/TerminalText.h"
 #include "version/Version.h"
 
@@ -24,6 +25,7 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -200,7 +202,9 @@ public:
 // completion leaves off. (A row of the window's directory list keeps its own rule.)
 QString directoryArgument(const QString& dir)
 {
-    if (!dir.endsWith(QLatin1Char('/')) && QFileInfo(dir).isDir())
+    struct stat st;
+    if (!dir.endsWith(QLatin1Char('/')) && ::stat(encodeName(dir).constData(), &st) == 0 &&
+        S_ISDIR(st.st_mode))
         return dir + QLatin1Char('/');
     return dir;
 }

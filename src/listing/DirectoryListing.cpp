@@ -3,6 +3,7 @@
 #include "DirectoryListing.h"
 
 #include "listing/DirectoryWalk.h"
+#include "text/NameBytes.h"
 
 #include <cerrno>
 #include <cstring>
@@ -40,7 +41,7 @@ QString entryListingError(const QString& entry)
 {
     if (entry.isEmpty() || entry.contains(QChar(0)))
         return QString::fromLocal8Bit(std::strerror(ENOENT));
-    const QByteArray bytes = entry.toUtf8();
+    const QByteArray bytes = encodeName(entry);
     const QByteArray folder = entryFolder(bytes);
     DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
     if (!dir)

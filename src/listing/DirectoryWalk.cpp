@@ -5,6 +5,7 @@
 
 #include "files/TemporaryFiles.h"
 #include "listing/DirectoryListing.h"
+#include "text/NameBytes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -289,11 +290,11 @@ struct DirectoryWalk::Level {
 };
 
 DirectoryWalk::DirectoryWalk(const QString& entry, const ListingOptions& options, StopCheck stop)
-    : m_options(options), m_stop(std::move(stop)), m_pattern(lastComponent(entry.toUtf8()))
+    : m_options(options), m_stop(std::move(stop)), m_pattern(lastComponent(encodeName(entry)))
 {
     // The system would read the path only up to a NUL and list a folder nobody named.
     m_valid = !entry.isEmpty() && !entry.contains(QChar(0));
-    const QByteArray bytes = entry.toUtf8();
+    const QByteArray bytes = encodeName(entry);
     m_path = entryFolder(bytes);
     m_rowFolderLength = m_path.size();
 }

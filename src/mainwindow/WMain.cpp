@@ -15,6 +15,7 @@
 #include "run/StatusText.h"
 #include "settings/PendingSaves.h"
 #include "settings/StoredTemplate.h"
+#include "text/NameBytes.h"
 #include "viewer/WViewer.h"
 #include "widgets/EditSignals.h"
 #include "widgets/EditorText.h"
@@ -129,7 +130,8 @@ void WMain::setThemeINI(const QString& path)
 
 void WMain::Status(const QString& sText)
 {
-    m_c.labStatus->setText(displayCaption(sText));
+    // A name's byte that is no UTF-8 shows as U+FFFD.
+    m_c.labStatus->setText(displayCaption(shownName(sText)));
     m_c.labStatus->repaint();
     m_lastPaint.restart();
 }

@@ -3,6 +3,7 @@
 #include "WPreview.h"
 
 #include "text/LineEnds.h"
+#include "text/NameBytes.h"
 #include "widgets/TaskBar.h"
 
 #include <QFontDatabase>
@@ -317,7 +318,8 @@ void WPreview::showResult()
     // The view stays where the user scrolled it while the text changes under it.
     const int vertical = txtPreview->verticalScrollBar()->value();
     const int horizontal = txtPreview->horizontalScrollBar()->value();
-    QString shown = LineEnds::crLfToLf(r.text);
+    // A name's byte that is no UTF-8 shows as U+FFFD; the list itself keeps the byte.
+    QString shown = shownName(LineEnds::crLfToLf(r.text));
     if (shown.endsWith(QLatin1Char('\n')))
         shown.chop(1);
     txtPreview->setPlainText(shown);
@@ -342,8 +344,8 @@ void WPreview::showResult()
             where = QStringLiteral("Folder ") + block.name + QStringLiteral(" (not read)");
             break;
         }
-        auto* row =
-            new QListWidgetItem(where + QStringLiteral(": ") + errorCount(block.errors), lvwPreviewErrors);
+        auto* row = new QListWidgetItem(shownName(where) + QStringLiteral(": ") + errorCount(block.errors),
+                                        lvwPreviewErrors);
         // A file name is no markup: "<img src=p>" must not load a picture from the folder.
         row->setToolTip(Qt::convertFromPlainText(row->text(), Qt::WhiteSpaceNoWrap));
     }

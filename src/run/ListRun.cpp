@@ -9,6 +9,7 @@
 #include "run/RunHost.h"
 #include "run/StatusText.h"
 #include "run/WalkedRow.h"
+#include "text/NameBytes.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -103,7 +104,7 @@ qint32 ListRun::CountFiles()
 void ListRun::folderNotRead(const QByteArray& path, int error)
 {
     ++m_errors;
-    const QString folder = QString::fromUtf8(path);
+    const QString folder = decodeName(path);
     if (m_foldersNotRead++ == 0)
         m_firstFolderNotRead = folder;
     m_host.folderNotRead(folder, QString::fromLocal8Bit(std::strerror(error)));
@@ -163,19 +164,22 @@ void ListRun::run()
             if (!m_run.m_writeError.isEmpty())
                 return;
             QByteArray& buffer = m_state.buffer;
-            const qsizetype used = buffer.size();
-            buffer.resize(used + m_utf8.requiredSpace(text.size()));
-            char* end = m_utf8.appendToBuffer(buffer.data() + used, text);
-            buffer.truncate(end - buffer.constData());
-            // A high surrogate at the end waits in the encoder for its other half.
-            if (!text.isEmpty())
-                m_surrogateWaits = text.back().isHighSurrogate();
+            if (m_highWaits || mayHoldNameBytes(text)) {
+                // A name's bytes go back as they were; a high surrogate at the end waits for
+                // its other half.
+                appendEncodedName(buffer, text, m_highWaits);
+            } else {
+                const qsizetype used = buffer.size();
+                buffer.resize(used + m_utf8.requiredSpace(text.size()));
+                char* end = m_utf8.appendToBuffer(buffer.data() + used, text);
+                buffer.truncate(end - buffer.constData());
+            }
             if (buffer.size() >= kBufferSize)
                 flush();
         }
         QByteArray* utf8Buffer() override
         {
-            return m_run.m_writeError.isEmpty() && !m_surrogateWaits ? &m_state.buffer : nullptr;
+            return m_run.m_writeError.isEmpty() && !m_highWaits ? &m_state.buffer : nullptr;
         }
         void utf8Written() override
         {
@@ -197,7 +201,7 @@ void ListRun::run()
         ListRun& m_run;
         State& m_state;
         QStringEncoder m_utf8{QStringEncoder::Utf8};
-        bool m_surrogateWaits = false;
+        char16_t m_highWaits = 0;
     };
     m_filesListed.clear();
     FileSink sink(*this, *state);

@@ -3,6 +3,7 @@
 #include "ListText.h"
 
 #include "text/LineEnds.h"
+#include "text/NameBytes.h"
 
 #include <algorithm>
 
@@ -81,12 +82,12 @@ bool ListText::nextFile()
             if (m_row->nextFolder()) {
                 m_folderPath = m_row->folderPath().toByteArray();
                 m_relativeFolderBytes = m_row->relativeFolder().toByteArray();
-                m_relativeFolder = QString::fromUtf8(m_relativeFolderBytes);
+                m_relativeFolder = decodeName(m_relativeFolderBytes);
                 m_nextFile = 0;
                 // In a walk the current directory is the folder holding the file; without one it
                 // stays the row as typed.
                 if (m_walked)
-                    setCurrentDirectory(QString::fromUtf8(m_folderPath));
+                    setCurrentDirectory(decodeName(m_folderPath));
                 takeFolder();
                 // A folder without files to list (given with "List folders without files") is
                 // all section.
@@ -137,7 +138,7 @@ void ListText::takeFolder()
 {
     ++m_folderNumber;
     ExpansionFolder& folder = m_folder;
-    folder.path = QString::fromUtf8(m_folderPath);
+    folder.path = decodeName(m_folderPath);
     folder.relativePath = m_relativeFolder;
     folder.depth = int(m_relativeFolder.count(QLatin1Char('/')));
     QStringView name(folder.path);
@@ -215,7 +216,7 @@ QString ListText::relativePath() const
 {
     if (!m_row || m_currentFile < 0)
         return QString();
-    return m_relativeFolder + QString::fromUtf8(m_row->files().name(m_currentFile));
+    return m_relativeFolder + decodeName(m_row->files().name(m_currentFile));
 }
 
 void ListText::body()
@@ -251,7 +252,7 @@ void ListText::body()
         m_sink.utf8Written();
     } else {
         ExpansionFile file;
-        file.name = QString::fromUtf8(name);
+        file.name = decodeName(name);
         file.nativePath = m_folderPath + name;
         // The one statx of the listing serves the size, the date and the time.
         if (size != FolderEntries::kUnmeasured) {

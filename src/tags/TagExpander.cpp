@@ -7,6 +7,7 @@
 #include "tags/LocalTime.h"
 #include "tags/PlaylistEntry.h"
 #include "tags/TextShaping.h"
+#include "text/NameBytes.h"
 
 #include <QLocale>
 
@@ -249,8 +250,7 @@ void expandFileFacts(WorkingText& work, const ExpansionFile* file, bool mp3, con
         work.replace(u"%relativeurl", file ? relativeUrl(*file) : QString());
     if (work.contains(u"%fullpath"))
         work.replace(u"%fullpath",
-                     file ? (m3u ? m3uPath(file->nativePath) : QString::fromUtf8(file->nativePath))
-                          : QString());
+                     file ? (m3u ? m3uPath(file->nativePath) : decodeName(file->nativePath)) : QString());
     if (work.contains(u"%filebytes")) {
         if (file && file->length) {
             work.replace(u"%filebytes", QString::number(*file->length));

@@ -6,5 +6,5 @@
 #include <QStringView>
 
 // \a \b \t \n \v \f \r for those, \ooo (octal) for every other C0 or C1 control and DEL;
-// everything else as it is.
+// the byte of a name that is not UTF-8 as its \ooo; everything else as it is.
 QString escapeControlCharacters(QStringView text);

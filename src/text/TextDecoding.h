@@ -7,6 +7,8 @@
 #include <QString>
 
 bool isValidUtf8(QByteArrayView bytes);
+// The length (1 to 4) of the valid UTF-8 sequence that begins at p, of left bytes; 0 for none.
+int utf8SequenceLength(const unsigned char* p, qsizetype left);
 QString decodeWindows1252(QByteArrayView bytes);
 // One piece of text as UTF-8 when valid, Windows-1252 otherwise (no mark dropped).
 QString decodeLine(QByteArrayView bytes);

@@ -180,6 +180,7 @@ private Q_SLOTS:
     void qtOptionsStartTheWindow_data();
     void qtOptionsStartTheWindow();
     void dirWithoutSlashListsTheFolder();
+    void namesKeepTheirBytes();
     void unlistableDirsAreNamed_data();
     void unlistableDirsAreNamed();
     void emptyDirIsNamedUnlessQuiet();
@@ -792,6 +793,53 @@ void TestCommandLine::qtOptionsStartTheWindow()
     QFETCH(QStringList, args);
     QFETCH(CommandLineRequest::Action, action);
     QCOMPARE(parseCommandLine(args).action, action);
+}
+
+void TestCommandLine::namesKeepTheirBytes()
+{
+    // A folder whose name is no UTF-8, given as --dir, and names that are no UTF-8 or begin with
+    // U+FEFF: without an escaping, the list holds each name's bytes as they are, so every path
+    // in it names its file.
+    const QByteArray folder = QFile::encodeName(m_folder->filePath("raw")) + "/d\xFF";
+    QVERIFY(::mkdir(QFile::encodeName(m_folder->filePath("raw")).constData(), 0755) == 0);
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    const QList<QByteArray> names{"caf\xE9.txt", QByteArray("\xEF\xBB\xBF") + "bom.txt", "plain.txt"};
+    for (const QByteArray& name : names) {
+        const int fd = ::open(QByteArray(folder + '/' + name).constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0 && ::close(fd) == 0);
+    }
+    const QString list = m_folder->filePath("paths.txt");
+    // The folder's bytes reach the program as they are, through the shell's printf.
+    QProcess shell;
+    shell.start("/bin/sh",
+                {"-c",
+                 "exec \"$0\" --create-list --theme Plain --dir \"$(printf \"$1\")/\" --output \"$2\" "
+                 "--option txtBody='%directory%filename|%fullpath|%relativepath' "
+                 "--option chkInsertHeader=0 --option chkInsertFooter=0",
+                 installProgram(),
+                 QString::fromLatin1(QFile::encodeName(m_folder->filePath("raw")) + "/d\\377"), list});
+    QVERIFY(shell.waitForFinished(60000));
+    QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+    QStringList shownErrors = QString::fromUtf8(shell.readAllStandardError()).split('\n');
+    QVERIFY(!shownErrors.join('\n').contains("could not read"));
+    const QByteArray bytes = m_folder->read("paths.txt");
+    QList<QByteArray> lines = bytes.split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    QCOMPARE(lines.size(), names.size());
+    QList<QByteArray> listed;
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = QByteArray(line).replace("\r", "").split('|');
+        QCOMPARE(fields.size(), 3);
+        QCOMPARE(fields[0], fields[1]);
+        QCOMPARE(fields[1], folder + '/' + fields[2]);
+        struct stat st;
+        QVERIFY2(::stat(fields[1].constData(), &st) == 0, fields[1].constData());
+        listed << fields[2];
+    }
+    std::sort(listed.begin(), listed.end());
+    QList<QByteArray> expected = names;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(listed, expected);
 }
 
 void TestCommandLine::dirWithoutSlashListsTheFolder()

@@ -27,7 +27,9 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +86,7 @@ private Q_SLOTS:
     void textReadsEightyCharactersAndErrorsTakeRoomOnlyWhenThere();
     void wordsThatAreNoTagAreListed();
     void markupNameInAnErrorTooltip();
+    void nameBytesShownAndWritten();
     void onlyTheFirstFilesAreRead();
     void foldersAreReadAwayFromTheWindow();
     void writesNothing();
@@ -344,6 +347,19 @@ void TestListPreview::markupNameInAnErrorTooltip()
     QTRY_VERIFY(!errors->findItems("<img src=pic.png><b>bold row.txt: ", Qt::MatchStartsWith).isEmpty());
     const QListWidgetItem* row = errors->findItems("<img src=pic.png>", Qt::MatchStartsWith).first();
     QCOMPARE(toolTipAsShown(row->toolTip()), row->text());
+}
+
+void TestListPreview::nameBytesShownAndWritten()
+{
+    // A name that is no UTF-8: the preview shows its byte as U+FFFD, the list keeps the byte.
+    const QByteArray raw = QFile::encodeName(m_folder->filePath("music")) + "/caf\xE9.txt";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0 && ::close(fd) == 0);
+    start();
+    QTRY_VERIFY(shown().contains(QString::fromUtf8("caf\xEF\xBF\xBD.txt")));
+    for (const QChar c : shown())
+        QVERIFY(!c.isSurrogate());
+    QVERIFY(createList().contains(" caf\xE9.txt\r\n"));
 }
 
 void TestListPreview::tagErrorsBesideTheText()

@@ -1,5 +1,6 @@
 // Tests of names printed to a terminal: control characters escaped as ls escapes them.
 
+#include "text/NameBytes.h"
 #include "text/TerminalText.h"
 
 #include <QtTest>
@@ -23,6 +24,8 @@ void TestTerminalText::escaped_data()
     QTest::newRow("line ends and tab") << u"a\nb\rc\td"_s << u"a\\nb\\rc\\td"_s;
     QTest::newRow("DEL and C1 CSI") << u"a\x7F\u009B"_s << u"a\\177\\233"_s;
     QTest::newRow("NUL and backspace") << QStringView(u"a\0\b", 3).toString() << u"a\\000\\b"_s;
+    QTest::newRow("a name's byte that is no UTF-8")
+        << decodeName("caf\xE9 \xF0\x9D\x84\x9E") << u"caf\\351 \U0001D11E"_s;
 }
 
 void TestTerminalText::escaped()
