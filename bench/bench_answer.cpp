@@ -8,6 +8,7 @@
 #include "BenchSize.h"
 #include "mainwindow/MainControls.h"
 #include "mainwindow/WMain.h"
+#include "support/AnswerProbe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -29,18 +29,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <map>
 #include <thread>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kFilesPerFolder = 1000;
-constexpr auto kProbeInterval = std::chrono::milliseconds(20);
-constexpr auto kGiveUp = std::chrono::seconds(2);
 
 // One folder of kFilesPerFolder empty files for each thousand files.
 void layTree(const QString& root, int files)
@@ -54,79 +49,6 @@ void layTree(const QString& root, int files)
                 std::fprintf(stderr, "cannot create %s\n", qPrintable(file.fileName()));
         }
     }
-}
-
-struct Probe {
-    std::atomic<int> expectedX{-1};
-    std::atomic<bool> arrived{false};
-    std::atomic<int> phase{0}; // 0 idle, 1 counting, 2 writing, as the status line read on arrival
-};
-
-// Receives the probe's pointer motions, wherever in the window they land.
-class ProbeFilter : public QObject {
-public:
-    ProbeFilter(Probe& probe, QLabel* status) : m_probe(probe), m_status(status) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::MouseMove)
-            return false;
-        const int x = int(static_cast<QMouseEvent*>(event)->globalPosition().x());
-        if (x != m_probe.expectedX.load() || m_probe.arrived.load())
-            return false;
-        const QString text = m_status->text();
-        m_probe.phase = text.startsWith(QLatin1String("Counting"))   ? 1
-                        : text.startsWith(QLatin1String("Creating")) ? 2
-                                                                     : 0;
-        m_probe.arrived = true;
-        return false;
-    }
-
-private:
-    Probe& m_probe;
-    QLabel* m_status;
-};
-
-// The X server's test extension, opened at run time so the benchmark links no X library: a
-// pointer motion sent through it is real input, as a user's hand makes it.
-class XTestPointer {
-public:
-    XTestPointer()
-    {
-        void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-        void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
-        if (!x11 || !xtst)
-            return;
-        m_open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
-        m_flush = reinterpret_cast<Flush>(dlsym(x11, "XFlush"));
-        m_motion = reinterpret_cast<FakeMotion>(dlsym(xtst, "XTestFakeMotionEvent"));
-        if (m_open && m_flush && m_motion)
-            m_display = m_open(nullptr);
-    }
-    bool ok() const { return m_display; }
-    void moveTo(int x, int y)
-    {
-        m_motion(m_display, -1, x, y, 0);
-        m_flush(m_display);
-    }
-
-private:
-    using OpenDisplay = void* (*)(const char*);
-    using Flush = int (*)(void*);
-    using FakeMotion = int (*)(void*, int, int, int, unsigned long);
-    OpenDisplay m_open = nullptr;
-    Flush m_flush = nullptr;
-    FakeMotion m_motion = nullptr;
-    void* m_display = nullptr;
-};
-
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
 }
 
 } // namespace
@@ -160,42 +82,15 @@ int main(int argc, char** argv)
     while (settle.elapsed() < 3300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
-    XTestPointer pointer;
-    const bool realInput = QGuiApplication::platformName() == QLatin1String("xcb") && pointer.ok();
-    const QPoint centre = window.mapToGlobal(window.rect().center());
-    Probe probe;
-    ProbeFilter filter(probe, c.labStatus);
-    app.installEventFilter(&filter);
-
-    std::atomic<bool> done{false};
-    std::map<int, std::vector<double>> times; // by phase, milliseconds
-    int lost = 0;
-    std::thread prober([&] {
-        for (int i = 0; !done; ++i) {
-            const int x = centre.x() - 10 + i % 20;
-            probe.arrived = false;
-            probe.expectedX = x;
-            const Clock::time_point sent = Clock::now();
-            if (realInput) {
-                pointer.moveTo(x, centre.y());
-            } else {
-                QCoreApplication::postEvent(
-                    &window,
-                    new QMouseEvent(QEvent::MouseMove, QPointF(window.mapFromGlobal(QPoint(x, 0))),
-                                    QPointF(x, centre.y()), Qt::NoButton, Qt::NoButton, Qt::NoModifier));
-            }
-            while (!probe.arrived && !done && Clock::now() - sent < kGiveUp)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-            if (!probe.arrived) {
-                lost += done ? 0 : 1;
-                std::this_thread::sleep_for(kProbeInterval);
-                continue;
-            }
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
-            times[probe.phase].push_back(ms);
-            std::this_thread::sleep_for(kProbeInterval);
-        }
+    // The phase as the status line reads on a probe's arrival: 0 idle, 1 counting, 2 writing.
+    AnswerProbe probe(&window, [&c] {
+        const QString text = c.labStatus->text();
+        return text.startsWith(QLatin1String("Counting"))   ? 1
+               : text.startsWith(QLatin1String("Creating")) ? 2
+                                                            : 0;
     });
+    const bool realInput = probe.realInput();
+    probe.start();
 
     // A second of the idle window first, for the probe's own cost.
     QElapsedTimer clock;
@@ -205,21 +100,20 @@ int main(int argc, char** argv)
     clock.restart();
     c.cmdDoList->click(); // returns when the list is written
     const qint64 runMs = clock.elapsed();
-    done = true;
-    prober.join();
-    app.removeEventFilter(&filter);
+    probe.stop();
 
     std::printf("%d files in %d folders, %s input: count and list in %lld ms; %s\n", files,
                 (files + kFilesPerFolder - 1) / kFilesPerFolder, realInput ? "X pointer (XTest)" : "posted",
                 qint64(runMs), qPrintable(c.labStatus->text()));
     const char* names[] = {"idle window", "counting", "writing the list"};
     for (int phase = 0; phase < 3; ++phase) {
-        const std::vector<double>& t = times[phase];
+        const std::vector<double> t = probe.times(phase);
         std::printf("  %-17s %5zu probes: p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", names[phase], t.size(),
-                    percentile(t, 0.5), percentile(t, 0.99),
+                    AnswerProbe::percentile(t, 0.5), AnswerProbe::percentile(t, 0.99),
                     t.empty() ? 0.0 : *std::max_element(t.begin(), t.end()));
     }
-    if (lost)
-        std::printf("  %d probe(s) not received within %lld s\n", lost, qint64(kGiveUp.count()));
+    if (probe.lost())
+        std::printf("  %d probe(s) not received within %lld s\n", probe.lost(),
+                    qint64(AnswerProbe::kGiveUp.count()));
     return 0;
 }

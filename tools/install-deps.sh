@@ -14,8 +14,9 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-image-format
           bc time fd-find libimage-exiftool-perl
           # the CommonMark reference reader that Markdown lists are read back with
           cmark
-          # checking windows under a window manager (Xvfb, openbox) and the X11 task-bar hint
-          xvfb openbox x11-utils libxcb1-dev pkgconf
+          # checking windows under a window manager (Xvfb, openbox) and the X11 task-bar hint;
+          # real pointer input (XTest) for the window's answer time
+          xvfb openbox x11-utils libxcb1-dev pkgconf libxtst6
           # the page themes opened in a browser (puppeteer-core from npm drives it)
           chromium nodejs
           # audio tags and photo facts

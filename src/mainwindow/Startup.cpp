@@ -237,7 +237,12 @@ void saveMainWindow(WMain& window)
     // The size and the maximised state are written once they differ from the designed window,
     // and kept up to date from then on: a user who never resizes keeps the file as it was.
     const auto stored = [&iniFile](Setting id) { return !readSetting(id, iniFile, QString()).isEmpty(); };
-    if (normal.size() != window.designedSize() || stored(Setting::MainWidth) || stored(Setting::MainHeight)) {
+    // A window that a smaller screen made smaller than designed has no size of the user's.
+    QSize unchanged = window.designedSize();
+    if (const QScreen* screen = window.screen())
+        unchanged = unchanged.boundedTo(screen->availableGeometry().size() -
+                                        (window.frameGeometry().size() - window.geometry().size()));
+    if (normal.size() != unchanged || stored(Setting::MainWidth) || stored(Setting::MainHeight)) {
         writeSetting(Setting::MainWidth, twipsText(pixelsToTwips(normal.width(), scale.dpiX)), iniFile);
         writeSetting(Setting::MainHeight, twipsText(pixelsToTwips(normal.height(), scale.dpiY)), iniFile);
     }

@@ -31,15 +31,7 @@ QString stored(const TestFolder& folder, const char* key)
 // The frame's top-left once the window manager has framed the window and settled it.
 QPoint frameOf(QWidget* window)
 {
-    std::optional<QPoint> frame, last;
-    for (int tries = 0; tries < 100; ++tries) {
-        QTest::qWait(50);
-        frame = session->frameTopLeft(window->winId());
-        if (frame && frame == last)
-            return *frame;
-        last = frame;
-    }
-    return QPoint(-99999, -99999);
+    return session->settledFrameTopLeft(window).value_or(QPoint(-99999, -99999));
 }
 
 } // namespace
@@ -172,13 +164,7 @@ int main(int argc, char** argv)
 {
     // The session must run before the application connects to its display.
     WindowManagerSession wm(QSize(1600, 1024));
-    if (wm.ok()) {
-        qputenv("DISPLAY", wm.display());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        // The private display has no session bus; the X11 platform's attempt to reach one would
-        // only leave libdbus's buffer behind for the leak checker.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    }
+    wm.useForThisProcess();
     session = &wm;
     QApplication app(argc, argv);
     TestWindowFrames test;

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <QWidget>
+#include <QtTest>
 
 namespace {
 
@@ -126,4 +128,28 @@ QStringList WindowManagerSession::netWmState(quintptr window) const
         if (!atom.trimmed().isEmpty())
             atoms << atom.trimmed();
     return atoms;
+}
+
+std::optional<QPoint> WindowManagerSession::settledFrameTopLeft(QWidget* window) const
+{
+    std::optional<QPoint> frame, last;
+    for (int tries = 0; tries < 100; ++tries) {
+        QTest::qWait(50);
+        frame = frameTopLeft(window->winId());
+        if (frame && frame == last && window->frameGeometry() != window->geometry())
+            return frame;
+        last = frame;
+    }
+    return std::nullopt;
+}
+
+void WindowManagerSession::useForThisProcess() const
+{
+    if (!ok())
+        return;
+    qputenv("DISPLAY", m_display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    // The private display has no session bus; the X11 platform's attempt to reach one would
+    // only leave libdbus's buffer behind for the leak checker.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }

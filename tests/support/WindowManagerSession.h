@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+class QWidget;
+
 class WindowManagerSession {
 public:
     // Starts Xvfb with a screen of this size and openbox when both are installed; ok() tells
@@ -33,6 +35,12 @@ public:
     std::optional<QPoint> frameTopLeft(quintptr window) const;
     // The atoms of a window's _NET_WM_STATE.
     QStringList netWmState(quintptr window) const;
+    // The frame's top-left once the window manager has framed the window and it stands still;
+    // no value when that does not happen within a few seconds.
+    std::optional<QPoint> settledFrameTopLeft(QWidget* window) const;
+    // Points this process at the session's display (before its application starts), when the
+    // session runs.
+    void useForThisProcess() const;
 
 private:
     QProcess m_server;
