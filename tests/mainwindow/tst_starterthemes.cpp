@@ -719,7 +719,7 @@ void TestStarterThemes::musicCatalog()
     QVERIFY(QFile::copy(mediaFixture("silence.opus"), album + "a.opus"));
     QVERIFY(QFile::copy(mediaFixture("photo.jpg"), album + "cover.jpg"));
     const QByteArray hostile =
-        mp3WithId3v2(id3v2Frame("TIT2", QByteArray("\0]]> & </td><td>x", 19)) +
+        mp3WithId3v2(id3v2Frame("TIT2", QByteArray("\0]]> & </td><td>x", 18)) +
                      id3v2Frame("TPE1", QByteArray("\0Rock & Roll \"Live\" <2001>", 26)) +
                      id3v2Frame("TALB", QByteArray("\0<!-- a -->", 12)));
     QVERIFY(m_folder->write(QDir(m_folder->path()).relativeFilePath(album + "b & <c>.mp3"), hostile).size());
