@@ -676,11 +676,12 @@ void TestStarterThemes::markdownList()
 
 namespace {
 
-// The rows of the page's tables, each row's cells as text, the page read by an XML parser.
+// The page read by an XML parser: the table's column headings, each section of its body (the
+// heading of the section, the cells of each row as text) and the paragraphs.
 struct PageRows {
     QString error;
     QStringList headings;
-    QList<QStringList> rows;
+    QList<QPair<QString, QList<QStringList>>> sections;
     QStringList paragraphs;
 };
 
@@ -688,22 +689,34 @@ PageRows readPageRows(const QString& page)
 {
     PageRows result;
     QXmlStreamReader xml(page);
+    bool inHead = false;
     while (!xml.atEnd()) {
         xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"thead")
+            inHead = false;
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == u"tr" && xml.attributes().isEmpty())
-            result.rows.append(QStringList());
-        else if (xml.name() == u"td" && !result.rows.isEmpty())
-            result.rows.last() << xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        else if (xml.name() == u"th")
-            result.headings << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        const auto text = [&] { return xml.readElementText(QXmlStreamReader::IncludeChildElements); };
+        if (xml.name() == u"thead")
+            inHead = true;
+        else if (xml.name() == u"tbody")
+            result.sections.append({QString(), {}});
+        else if (xml.name() == u"th" && inHead)
+            result.headings << text();
+        else if (xml.name() == u"th" && !result.sections.isEmpty())
+            result.sections.last().first = text();
+        else if (xml.name() == u"tr" && !inHead && !result.sections.isEmpty())
+            result.sections.last().second.append(QStringList());
+        else if (xml.name() == u"td" && !result.sections.isEmpty() &&
+                 !result.sections.last().second.isEmpty())
+            result.sections.last().second.last() << text();
         else if (xml.name() == u"p")
-            result.paragraphs << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            result.paragraphs << text();
     }
     if (xml.hasError())
         result.error = xml.errorString() + " at line " + QString::number(xml.lineNumber());
-    result.rows.removeIf([](const QStringList& row) { return row.isEmpty(); });
+    for (auto& section : result.sections)
+        section.second.removeIf([](const QStringList& row) { return row.isEmpty(); });
     return result;
 }
 
@@ -711,13 +724,16 @@ PageRows readPageRows(const QString& page)
 
 void TestStarterThemes::musicCatalog()
 {
-    // Audio files in the folder and a subfolder, one with hostile tags; the other files are left out.
+    // Audio files in the folder and two subfolders, one with hostile tags; the other files are
+    // left out, and a folder without audio has no section.
     const QString album = m_folder->mkdir("music/Album <Two> & \"more\"") + '/';
+    const QString covers = m_folder->mkdir("music/Covers") + '/';
     QFile::remove(m_music + "song.mp3");
     QVERIFY(QFile::copy(mediaFixture("silence.mp3"), m_music + "song.mp3"));
     QVERIFY(QFile::copy(mediaFixture("untagged.mp3"), m_music + "untagged.mp3"));
     QVERIFY(QFile::copy(mediaFixture("silence.opus"), album + "a.opus"));
     QVERIFY(QFile::copy(mediaFixture("photo.jpg"), album + "cover.jpg"));
+    QVERIFY(QFile::copy(mediaFixture("photo.jpg"), covers + "front.jpg"));
     const QByteArray hostile =
         mp3WithId3v2(id3v2Frame("TIT2", QByteArray("\0]]> & </td><td>x", 18)) +
                      id3v2Frame("TPE1", QByteArray("\0Rock & Roll \"Live\" <2001>", 26)) +
@@ -732,16 +748,21 @@ void TestStarterThemes::musicCatalog()
     QCOMPARE(read.headings, (QStringList{"Artist", "Album", "Track", "Title", "Length", "Format",
                                          "Bit rate (kbit/s)", "File"}));
     const QString stille = QString::fromUtf8("Stille – Ruhe");
-    const QString albumName = QDir(album).dirName();
-    const QList<QStringList> expected{
-        {"Quiet Band", "Rests", "3", stille, "0:01", "MP3", "131", "song.mp3"},
-        {"", "", "", "", "0:01", "MP3", "33", "untagged.mp3"},
-        {"Quiet Band", "Rests", "3", stille, "0:01", "Opus", "3", albumName + "/a.opus"},
-        {"Rock & Roll \"Live\" <2001>", "<!-- a -->", "", "]]> & </td><td>x", "0:01", "MP3", "131",
-         albumName + "/b & <c>.mp3"},
-    };
-    QCOMPARE(read.rows, expected);
-    QCOMPARE(read.paragraphs.value(0), QString("Tracks: 004. Playing time: 0:04."));
+    // One section for each folder with audio, named with its playing time.
+    QCOMPARE(read.sections.size(), 2);
+    QCOMPARE(read.sections[0].first, QDir(m_music).dirName() + " (0:02)");
+    QCOMPARE(read.sections[0].second,
+             (QList<QStringList>{
+                 {"Quiet Band", "Rests", "3", stille, "0:01", "MP3", "131", "song.mp3"},
+                 {"", "", "", "", "0:01", "MP3", "33", "untagged.mp3"},
+             }));
+    QCOMPARE(read.sections[1].first, QDir(album).dirName() + " (0:02)");
+    QCOMPARE(read.sections[1].second, (QList<QStringList>{
+                                          {"Quiet Band", "Rests", "3", stille, "0:01", "Opus", "3", "a.opus"},
+                                          {"Rock & Roll \"Live\" <2001>", "<!-- a -->", "",
+                                           "]]> & </td><td>x", "0:01", "MP3", "131", "b & <c>.mp3"},
+                                      }));
+    QCOMPARE(read.paragraphs.value(0), QString("Tracks: 4. Playing time: 0:04."));
 }
 
 void TestStarterThemes::photoList()
