@@ -22,7 +22,9 @@ void TestNameBytes::roundTrip_data()
     const QString bad(QChar(0xFFFD));
     QTest::newRow("ASCII") << QByteArray("plain.txt") << "plain.txt";
     QTest::newRow("UTF-8") << QByteArray("M\xC3\xBCsik \xF0\x9D\x84\x9E") << QString::fromUtf8("Müsik 𝄞");
-    QTest::newRow("leading byte order mark") << QByteArray("\xEF\xBB\xBF" "bom.txt") << QString(QChar(0xFEFF)) + "bom.txt";
+    QTest::newRow("leading byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                           "bom.txt")
+                                             << QString(QChar(0xFEFF)) + "bom.txt";
     QTest::newRow("Latin-1 byte") << QByteArray("caf\xE9.txt") << "caf" + bad + ".txt";
     QTest::newRow("lone continuation and 0xFF") << QByteArray("\x80x\xFF") << bad + "x" + bad;
     QTest::newRow("cut sequence") << QByteArray("a\xE2\x82") << "a" + bad + bad;
@@ -53,7 +55,8 @@ void TestNameBytes::anyBytesRoundTrip()
         QCOMPARE(encodeName(decodeName(bytes)), bytes);
     }
     // Text that is no name's (a lone surrogate of its own) encodes as the replacement character.
-    QCOMPARE(encodeName(QString(QString(QChar(0xD800)) + "x" + QChar(0xDC10))),QByteArray("\xEF\xBF\xBDx\xEF\xBF\xBD"));
+    QCOMPARE(encodeName(QString(QString(QChar(0xD800)) + "x" + QChar(0xDC10))),
+             QByteArray("\xEF\xBF\xBDx\xEF\xBF\xBD"));
 }
 
 void TestNameBytes::piecesJoinAsOne()
