@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The zsh and fish completions, installed: both are read by their shells without an error, and
-# fish, which completes without a terminal, completes options, controls, values, theme names
-# and folders from the installed program, writing nothing.
+# complete options, controls, values, theme names and folders from the installed program in
+# those shells, writing nothing.
 #   completion-shells.sh STAGE   (a tree laid by cmake --install)
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 stage=$1
 zsh_completion=$stage/share/zsh/vendor-completions/_quorva
 fish_completion=$stage/share/fish/vendor_completions.d/quorva.fish
@@ -35,6 +36,21 @@ theme names after --theme=|--theme=M3U Playlist|quorva --theme=M3
 folders as plain arguments|some folder/\nsorted/|quorva so
 folders for --dir|some folder/|quorva --dir som
 TABLE
+# Zsh completes on a terminal only: each line is completed in an interactive zsh on a
+# pseudo-terminal, with one Tab.
+zsh_lines=("quorva --sort=Nat" "quorva --option cboLineEnds=U" "quorva -t Mark" "quorva --so" "quorva som"
+    "quorva --option cboSo" "quorva --escape J")
+zsh_expected=("quorva --sort=Natural name" "quorva --option cboLineEnds=Unix (LF)" "quorva -t Markdown List"
+    "quorva --sort=" "quorva some folder" "quorva --option cboSortOrder=" "quorva --escape JSON")
+mapfile -t zsh_got < <(timeout 60 zsh -f "$here/zsh-complete.zsh" "$(dirname "$zsh_completion")" \
+    "${zsh_lines[@]}")
+for i in "${!zsh_lines[@]}"; do
+    if [[ ${zsh_got[i]-} != "${zsh_expected[i]}" ]]; then
+        printf 'FAIL zsh: %s\n  expected: %q\n  got:      %q\n' "${zsh_lines[i]}" "${zsh_expected[i]}" "${zsh_got[i]-}"
+        failed=1
+    fi
+done
+
 if [[ -e $XDG_CONFIG_HOME/quorva ]]; then
     echo "FAIL completing wrote into $XDG_CONFIG_HOME/quorva"
     failed=1
