@@ -120,53 +120,120 @@ void measureRange(int folder, FolderEntries& files, qsizetype from, qsizetype to
     }
 }
 
-// A large folder's files, measured in chunks that a few threads take in turn. While the items
-// are still in the order the names were added, a chunk walks the name buffer rather than the
-// items, so that the items can be ordered meanwhile.
-class ChunkedMeasure {
+} // namespace
+
+// A large folder's files, measured in chunks by a few helper threads and the walk's own. While
+// the items are still in the order the names were added, a chunk walks the records in the name
+// buffer rather than the items, so that the items can be ordered meanwhile; and while the records
+// stay put, the chunks are handed over as the folder is read.
+class DirectoryWalk::ChunkedMeasure {
 public:
     static constexpr qsizetype kChunk = 2048;
 
     ChunkedMeasure(int folder, FolderEntries& files)
-        : m_folder(folder), m_files(files), m_count(files.size()), m_walking(files.inAddedOrder())
+        : m_folder(folder), m_files(files), m_records(files.records()), m_walking(files.inAddedOrder())
     {
-        if (m_walking)
-            for (qsizetype i = 0; i < m_count; i += kChunk)
-                m_starts.push_back(files.addedOffset(i));
+        for (unsigned t = 1; t < kMeasureThreads; ++t)
+            m_helpers.emplace_back([this] {
+                while (measureNext(true)) {
+                }
+            });
+    }
+    ~ChunkedMeasure()
+    {
+        cancel();
+        join();
+    }
+    ChunkedMeasure(const ChunkedMeasure&) = delete;
+    ChunkedMeasure& operator=(const ChunkedMeasure&) = delete;
+
+    // Measuring beside the reading needs records that stay put.
+    static bool canFollowReading(const FolderEntries& files)
+    {
+        return files.inAddedOrder() && files.recordsStayPut();
     }
     // The items may be reordered while the chunks are measured.
     bool walksNames() const { return m_walking; }
-    // Measures the next chunk not taken; false when none is left, or after cancel().
-    bool measureNext()
+    // Hands over the names added since: whole chunks while reading, all of them at the end.
+    void handOver(bool end)
     {
-        const qsizetype from = m_next.fetch_add(kChunk, std::memory_order_relaxed);
-        if (from >= m_count || m_cancel.load(std::memory_order_relaxed))
-            return false;
-        const qsizetype to = std::min(m_count, from + kChunk);
+        const qsizetype size = m_files.size();
+        std::unique_lock lock(m_mutex);
+        while (m_handed < size && (end || size - m_handed >= kChunk)) {
+            const qsizetype to = std::min(size, m_handed + kChunk);
+            m_chunks.push_back(
+                {m_handed, to, m_walking ? m_files.addedOffset(m_handed) : 0,
+                 m_walking ? (to < size ? m_files.addedOffset(to) : m_files.recordsEnd()) : 0});
+            m_handed = to;
+        }
+        m_closed = end;
+        lock.unlock();
+        m_wake.notify_all();
+    }
+    // Measures a chunk not taken; false when none is left, or after cancel(). With wait, waits
+    // for one while the reading may hand over more.
+    bool measureNext(bool wait)
+    {
+        Chunk chunk;
+        {
+            std::unique_lock lock(m_mutex);
+            if (wait)
+                m_wake.wait(lock, [this] { return m_next < m_chunks.size() || m_closed || m_cancel; });
+            if (m_cancel || m_next == m_chunks.size())
+                return false;
+            chunk = m_chunks[m_next++];
+        }
         if (!m_walking) {
-            measureRange(m_folder, m_files, from, to, m_cancel);
+            measureRange(m_folder, m_files, chunk.from, chunk.to, m_cancelled);
             return true;
         }
-        quint32 at = m_starts[size_t(from / kChunk)];
-        for (qsizetype i = from; i < to; ++i) {
-            const char* name = m_files.nameAt(at);
+        quint32 at = chunk.offset;
+        for (qsizetype i = chunk.from; i < chunk.to; ++i) {
+            const char* name = m_records + at;
             const size_t length = std::strlen(name);
-            m_files.setFactsAt(at, length, factsOf(m_folder, name));
-            at = m_files.nextRecord(at, length);
+            FolderEntries::setFactsAt(m_records, at, length, factsOf(m_folder, name));
+            at = FolderEntries::nextRecord(m_records, at, length, chunk.end);
         }
         return true;
     }
-    void cancel() { m_cancel.store(true, std::memory_order_relaxed); }
+    void cancel()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_cancel = true;
+        }
+        m_cancelled.store(true, std::memory_order_relaxed);
+        m_wake.notify_all();
+    }
+    void join()
+    {
+        for (std::thread& helper : m_helpers)
+            helper.join();
+        m_helpers.clear();
+    }
 
 private:
+    struct Chunk {
+        qsizetype from = 0, to = 0;
+        quint32 offset = 0, end = 0; // its records, when walking
+    };
+
     const int m_folder;
     FolderEntries& m_files;
-    const qsizetype m_count;
+    char* const m_records;
     const bool m_walking;
-    std::vector<quint32> m_starts; // each chunk's first record, when walking
-    std::atomic<qsizetype> m_next = 0;
-    std::atomic<bool> m_cancel = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<Chunk> m_chunks;
+    size_t m_next = 0;
+    qsizetype m_handed = 0; // the reading's thread only
+    bool m_closed = false;
+    bool m_cancel = false;
+    std::atomic<bool> m_cancelled = false;
+    std::vector<std::thread> m_helpers;
 };
+
+namespace {
 
 // The name orders need no sizes or dates.
 bool orderReadsFacts(SortOrder order)
@@ -349,6 +416,10 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         m_below.append(name.data(), name.size());
         return m_below;
     };
+    // The first folder a row's count reads is the first its listing needs: it is kept even
+    // when larger than the room left, which then ends, rather than read a second time.
+    const bool firstKept = keeping && top && m_keep->folders.empty();
+    std::optional<ChunkedMeasure> measuring;
     if (cached) {
         std::swap(m_read, m_cache->folders.front().read);
         m_cache->folders.pop_front();
@@ -356,6 +427,9 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         m_read.measured = false;
         // One buffer for every folder of the walk; a large one reads a big folder in few calls.
         static thread_local std::unique_ptr<char[]> buffer(new char[kDirentBuffer]);
+        // A large folder that will be measured is measured while it is read, once its records
+        // stay put.
+        const bool measuredLater = mode == Mode::List || facts || records || firstKept;
         qsizetype seen = 0;
         for (;;) {
             const ssize_t got = ::getdents64(folder, buffer.get(), kDirentBuffer);
@@ -392,6 +466,11 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
             }
             if (m_stopped)
                 break;
+            if (measuredLater && !measuring && files.size() >= kThreadedMeasure &&
+                ChunkedMeasure::canFollowReading(files))
+                measuring.emplace(folder, files);
+            if (measuring)
+                measuring->handOver(false);
         }
     }
     // Sizes and dates are needed now where they decide which files are listed, and where the
@@ -399,8 +478,9 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
     const bool measureNow =
         mode == Mode::List || facts || (records && (!keeping || files.size() >= kThreadedMeasure));
     bool sorted = false;
-    if (ok && !m_stopped && measureNow && !m_read.measured) {
-        sorted = measure(folder, files, mode == Mode::List && !orderReadsFacts(m_options.order));
+    if (ok && !m_stopped && (measureNow || measuring) && !m_read.measured) {
+        sorted = measure(folder, files, mode == Mode::List && !orderReadsFacts(m_options.order),
+                         measuring ? &*measuring : nullptr);
         m_read.measured = !m_stopped;
     }
     if (ok && !m_stopped && facts)
@@ -455,10 +535,7 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
             kept.read.folders = subfolders;
         const qint64 cost = qint64(sizeof(WalkCache::Folder)) + qint64(kept.path.capacity()) +
                             qint64(kept.read.files.allocatedBytes() + kept.read.folders.allocatedBytes());
-        // The first folder a row's count reads is the first its listing needs: it is kept even
-        // when larger than the room left, which then ends, rather than read a second time.
-        const bool first = top && m_keep->folders.empty();
-        if (cost <= *m_budget || first) {
+        if (cost <= *m_budget || firstKept) {
             *m_budget = std::max<qint64>(0, *m_budget - cost);
             m_keep->folders.push_back(std::move(kept));
             WalkCache::Folder& held = m_keep->folders.back();
@@ -512,21 +589,17 @@ int DirectoryWalk::openCurrent(bool top)
     return openFolder(m_path, top);
 }
 
-bool DirectoryWalk::measure(int folder, FolderEntries& files, bool sortBeside)
+bool DirectoryWalk::measure(int folder, FolderEntries& files, bool sortBeside, ChunkedMeasure* begun)
 {
     const qsizetype n = files.size();
-    if (n < kThreadedMeasure) {
+    if (n < kThreadedMeasure && !begun) {
         const std::atomic<bool> cancel = false;
         measureRange(folder, files, 0, n, cancel);
         return false;
     }
-    ChunkedMeasure chunks(folder, files);
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < kMeasureThreads; ++t)
-        helpers.emplace_back([&chunks] {
-            while (chunks.measureNext()) {
-            }
-        });
+    std::optional<ChunkedMeasure> own;
+    ChunkedMeasure& chunks = begun ? *begun : own.emplace(folder, files);
+    chunks.handOver(true);
     // The helpers call statx while this thread sorts (on a few threads of its own), then
     // measures what is left; it is the one that asks stop().
     bool sorted = false;
@@ -535,12 +608,11 @@ bool DirectoryWalk::measure(int folder, FolderEntries& files, bool sortBeside)
         if (!sorted)
             m_stopped = true;
     }
-    while (!m_stopped && chunks.measureNext())
+    while (!m_stopped && chunks.measureNext(false))
         shouldStop();
     if (m_stopped)
         chunks.cancel();
-    for (std::thread& helper : helpers)
-        helper.join();
+    chunks.join();
     return sorted;
 }
 

@@ -83,6 +83,7 @@ public:
 private:
     struct Level;
     class MeasurePool;
+    class ChunkedMeasure;
     enum class Mode { List, Count };
     // Reads the folder at m_path into m_read; pushes its subfolders when walking.
     bool enter(bool top, Mode mode, qint64* counted);
@@ -92,9 +93,10 @@ private:
     // false when the walk has no folder left.
     bool toNextSubfolder();
     bool shouldStop();
-    // Measures the files of the open folder, a few threads to a large one. With sortBeside, a
-    // large folder is put into the listing's order meanwhile, and true says it was.
-    bool measure(int folder, FolderEntries& files, bool sortBeside = false);
+    // Measures the files of the open folder, a few threads to a large one, going on with what
+    // was begun while it was read. With sortBeside, a large folder is put into the listing's
+    // order meanwhile, and true says it was.
+    bool measure(int folder, FolderEntries& files, bool sortBeside = false, ChunkedMeasure* begun = nullptr);
     int depthOfPath() const;
 
     ListingOptions m_options;

@@ -60,21 +60,25 @@ public:
 
     // Each name's bytes are followed by a NUL, its facts and, when it has one, a NUL, its folded
     // key and a NUL; no name is empty, so the records can be walked in the order they were added
-    // while the items are being ordered. These are that walk's steps, for measuring files
-    // beside the sort; the facts bytes are the only ones written, and the sort never reads them.
+    // while the items are being ordered, or while more names are added when the records stay
+    // put. These are that walk's steps, for measuring files beside the sort and the reading; the
+    // facts bytes are the only ones written, and neither the sort nor add() reads them.
     bool inAddedOrder() const { return m_inAddedOrder; }
-    // The first record's offset of the i-th name added; only while inAddedOrder().
+    bool recordsStayPut() const { return m_bytes.staysInPlace(); }
+    char* records() { return m_bytes.data(); }
+    quint32 recordsEnd() const { return quint32(m_bytes.size()); }
+    // The record of the i-th name added; only while inAddedOrder().
     quint32 addedOffset(qsizetype i) const { return m_items[size_t(i)].offset; }
-    const char* nameAt(quint32 offset) const { return m_bytes.data() + offset; }
-    void setFactsAt(quint32 offset, size_t nameLength, const Facts& facts)
+    static void setFactsAt(char* records, quint32 offset, size_t nameLength, const Facts& facts)
     {
-        std::memcpy(m_bytes.data() + offset + nameLength + 1, &facts, sizeof(Facts));
+        std::memcpy(records + offset + nameLength + 1, &facts, sizeof(Facts));
     }
-    quint32 nextRecord(quint32 offset, size_t nameLength) const
+    // The record after the one at offset; end is where the records walked end.
+    static quint32 nextRecord(const char* records, quint32 offset, size_t nameLength, quint32 end)
     {
         size_t at = offset + nameLength + 1 + sizeof(Facts);
-        if (at < m_bytes.size() && m_bytes[at] == '\0')
-            at += 1 + std::strlen(m_bytes.data() + at + 1) + 1;
+        if (at < end && records[at] == '\0')
+            at += 1 + std::strlen(records + at + 1) + 1;
         return quint32(at);
     }
 

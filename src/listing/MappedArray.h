@@ -1,9 +1,11 @@
 #pragma once
-// A growing array of plain values. A large one lives in pages of its own, grown with mremap:
-// growing moves no bytes and never holds the old and the new block at once, and freeing gives
-// the pages back. For the names of very large folders, where a vector's doubling copy would set
-// the peak.
+// A growing array of plain values. A large one lives in pages of its own, in address room
+// reserved for it (or grown with mremap where none is granted): growing moves no bytes and never
+// holds the old and the new block at once, and freeing gives the pages back. For the names of
+// very large folders, where a vector's doubling copy would set the peak, and which other threads
+// read while more are added.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -41,9 +43,12 @@ public:
         std::swap(m_size, other.m_size);
         std::swap(m_capacity, other.m_capacity);
         std::swap(m_mapped, other.m_mapped);
+        std::swap(m_reserved, other.m_reserved);
     }
 
     size_t size() const { return m_size; }
+    // True while growing keeps the values where they are: a mapped array in its reserved room.
+    bool staysInPlace() const { return m_reserved != 0; }
     // What the array holds of the system's memory: its heap block with the allocator's header,
     // or the pages of its values (the pages beyond them are not touched).
     size_t allocatedBytes() const
@@ -85,6 +90,7 @@ private:
     static constexpr size_t kMappedBytes = 256 * 1024;
     static constexpr size_t kPage = 4096;
     static constexpr size_t kHeapHeader = 16;
+    static constexpr size_t kReservedBytes = size_t(4) << 30;
 
     void copyFrom(const MappedArray& other)
     {
@@ -108,35 +114,53 @@ private:
         size_t bytes = m_capacity ? m_capacity * sizeof(T) : kFirstBytes;
         while (bytes < needed * sizeof(T))
             bytes *= 2;
-        void* block;
         if (bytes <= kMappedBytes) {
-            block = std::realloc(m_data, bytes);
+            void* block = std::realloc(m_data, bytes);
             if (!block)
                 throw std::bad_alloc();
+            m_data = static_cast<T*>(block);
         } else if (!m_mapped) {
-            block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (block == MAP_FAILED)
-                throw std::bad_alloc();
+            // Address room for the largest array, reserved without memory: the array then grows
+            // in place, and its values never move. Where the system grants no such room, the
+            // array takes what it needs and moves as it grows.
+            const size_t reserve = std::max(bytes, kReservedBytes);
+            void* block =
+                ::mmap(nullptr, reserve, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (block != MAP_FAILED && ::mprotect(block, bytes, PROT_READ | PROT_WRITE) == 0) {
+                m_reserved = reserve;
+            } else {
+                if (block != MAP_FAILED)
+                    ::munmap(block, reserve);
+                block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (block == MAP_FAILED)
+                    throw std::bad_alloc();
+            }
             if (m_size)
                 std::memcpy(block, static_cast<const void*>(m_data), m_size * sizeof(T));
             std::free(m_data);
+            m_data = static_cast<T*>(block);
             m_mapped = true;
+        } else if (bytes <= m_reserved) {
+            if (::mprotect(m_data, bytes, PROT_READ | PROT_WRITE) != 0)
+                throw std::bad_alloc();
         } else {
-            block = ::mremap(m_data, m_capacity * sizeof(T), bytes, MREMAP_MAYMOVE);
+            void* block = ::mremap(m_data, mappedBytes(), bytes, MREMAP_MAYMOVE);
             if (block == MAP_FAILED)
                 throw std::bad_alloc();
+            m_data = static_cast<T*>(block);
+            m_reserved = 0;
         }
-        m_data = static_cast<T*>(block);
         m_capacity = bytes / sizeof(T);
     }
+    size_t mappedBytes() const { return m_reserved ? m_reserved : m_capacity * sizeof(T); }
     void release()
     {
         if (m_mapped)
-            ::munmap(m_data, m_capacity * sizeof(T));
+            ::munmap(m_data, mappedBytes());
         else
             std::free(m_data);
         m_data = nullptr;
-        m_size = m_capacity = 0;
+        m_size = m_capacity = m_reserved = 0;
         m_mapped = false;
     }
 
@@ -144,4 +168,5 @@ private:
     size_t m_size = 0;
     size_t m_capacity = 0;
     bool m_mapped = false;
+    size_t m_reserved = 0; // the address room reserved for a mapped array, or 0
 };

@@ -41,10 +41,10 @@ struct ListRun::State {
     }
 };
 
-// The folders the count keeps for the run, at most this many bytes of names and items in all,
-// so that the run reads them no second time: a folder of a million names, or a tree of a few
-// hundred thousand files.
-constexpr qint64 kKeptBytes = 48 * 1024 * 1024;
+// The folders the count keeps for the run, at most this many bytes allocated in all, so that the
+// run reads them no second time: a tree of half a million files. A row's first folder is kept
+// whatever its size, so one large folder is read once.
+constexpr qint64 kKeptBytes = 32 * 1024 * 1024;
 
 struct ListRun::KeptFolder {
     QString entry; // the row as counted; a row changed since is read afresh

@@ -405,11 +405,14 @@ void TestDirectoryListing::largeFolderIsMeasuredWhileOrdered_data()
 {
     QTest::addColumn<SortOrder>("order");
     QTest::addColumn<bool>("descending");
-    QTest::newRow("name") << SortOrder::Name << false;
-    QTest::newRow("name descending") << SortOrder::Name << true;
-    QTest::newRow("natural name") << SortOrder::NaturalName << false;
-    QTest::newRow("extension") << SortOrder::Extension << false;
-    QTest::newRow("size, measured first") << SortOrder::Size << false;
+    QTest::addColumn<bool>("counted"); // read and measured by a count that keeps no room
+    QTest::newRow("name") << SortOrder::Name << false << false;
+    QTest::newRow("name descending") << SortOrder::Name << true << false;
+    QTest::newRow("natural name") << SortOrder::NaturalName << false << false;
+    QTest::newRow("extension") << SortOrder::Extension << false << false;
+    QTest::newRow("size, measured first") << SortOrder::Size << false << false;
+    QTest::newRow("name, from the count") << SortOrder::Name << false << true;
+    QTest::newRow("size, from the count") << SortOrder::Size << false << true;
 }
 
 void TestDirectoryListing::largeFolderIsMeasuredWhileOrdered()
@@ -419,6 +422,7 @@ void TestDirectoryListing::largeFolderIsMeasuredWhileOrdered()
     // and names that are not UTF-8; each file's size tells which it is.
     QFETCH(SortOrder, order);
     QFETCH(bool, descending);
+    QFETCH(bool, counted);
     TestFolder folder(false);
     const QByteArray dir = QFile::encodeName(folder.mkdir("big"));
     const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
@@ -439,7 +443,20 @@ void TestDirectoryListing::largeFolderIsMeasuredWhileOrdered()
         names << name;
     }
     ::close(fd);
-    DirectoryWalk walk(QFile::decodeName(dir) + "/", {false, order, descending});
+    const ListingOptions options{false, order, descending};
+    DirectoryWalk walk(QFile::decodeName(dir) + "/", options);
+    if (counted) {
+        auto kept = std::make_unique<WalkCache>();
+        qint64 budget = 1;
+        QCOMPARE(DirectoryWalk(QFile::decodeName(dir) + "/", options).count(kept.get(), &budget),
+                 qint64(names.size()));
+        QCOMPARE(kept->folders.size(), size_t(1));
+        QVERIFY(kept->folders.front().read.measured);
+        // Renamed since: listed as the count found it, so it was not read again.
+        QVERIFY(
+            QFile::rename(QFile::decodeName(dir + "/" + names.first()), QFile::decodeName(dir + "/renamed")));
+        walk.useCache(std::move(kept));
+    }
     QVERIFY(walk.nextFolder());
     const FolderEntries& files = walk.files();
     QCOMPARE(files.size(), qsizetype(names.size()));
