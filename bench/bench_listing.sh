@@ -4,7 +4,8 @@
 # size, fd listing names only, and for one folder the floor (bench_floor_listing: getdents64 and
 # one statx a file on four threads, nothing else). Each figure is the median of alternating
 # rounds; peak memory comes from /usr/bin/time -v.
-#   one folder of 1,000,000 empty files (and 3,000,000 and 10,000,000 with QUORVA_BENCH_HUGE=1)
+#   one folder of 1,000,000 empty files (and 3,000,000, and 10,000,000 names of hard links, with
+#   QUORVA_BENCH_HUGE=1)
 #   a tree of 1,000,000 files in 50,000 folders
 #   50,000 and 300,000 folders of one file each
 # Usage: bench/bench_listing.sh [build-dir] [fixtures-dir]
@@ -52,6 +53,19 @@ compare() {
     done
 }
 
+# make_linked_folder NAME FILES: one folder of empty files, each 60,000 names one file (hard
+# links), so that ten million names fit a file system with fewer free inodes.
+make_linked_folder() {
+    local dir="$fixtures/$1" count=$(($2 / scale))
+    [[ -e "$dir.complete" ]] && return
+    echo "making $count names of empty files in one folder..."
+    mkdir -p "$dir"
+    (cd "$dir" && perl -e 'my ($n) = @ARGV; my $first;
+        for my $i (1 .. $n) { my $name = sprintf("file_%08d.txt", $i);
+            if (($i - 1) % 60000 == 0) { open(my $f, ">", $name) or die; close($f); $first = $name }
+            else { link($first, $name) or die "$name: $!" } }' "$count") && touch "$dir.complete"
+}
+
 make_folder one 1000000
 make_tree tree 50000 20
 make_tree folders50k 50000 1
@@ -60,7 +74,7 @@ compare "1,000,000 files, one folder" 0 "$fixtures/one" -maxdepth 1 -type f -pri
 if [[ "${QUORVA_BENCH_HUGE:-0}" == 1 ]]; then
     make_folder three 3000000
     compare "3,000,000 files, one folder" 0 "$fixtures/three" -maxdepth 1 -type f -printf '%f %s\n'
-    make_folder ten 10000000
+    make_linked_folder ten 10000000
     compare "10,000,000 files, one folder" 0 "$fixtures/ten" -maxdepth 1 -type f -printf '%f %s\n'
 fi
 compare "1,000,000 files in 50,000 folders, walked" 1 "$fixtures/tree" -type f -printf '%P %s\n'
