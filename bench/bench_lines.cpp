@@ -100,7 +100,7 @@ int main(int argc, char* argv[])
         files.add(name);
         files.setFacts(i, {qint64(i) * 37, qint64(1709647629) * 1000000000});
     }
-    // The Body templates and escapings of the starter themes (the CSV one with plain CSV escaping).
+    // The Body templates and escapings of the starter themes.
     const Theme themes[] = {
         {"Basic List", "%filenumber  %filename  (%filesizeKB)", Escaping::None},
         {"Markdown List", "- `` %filename `` (%filesizeKB)", Escaping::Markdown},
@@ -136,9 +136,13 @@ int main(int argc, char* argv[])
         std::sort(compiled.begin(), compiled.end());
         const double g = general[general.size() / 2];
         const double c = compiled[compiled.size() / 2];
-        std::printf(
-            "%-16s %d files: general %6.0f ns a file | compiled %6.0f ns a file (%.2fx faster) | %s\n",
-            theme.name, count, g, c, g / c, generalBytes == compiledBytes ? "same size" : "SIZES DIFFER");
+        if (!only.isEmpty())
+            std::printf("%-16s %d files: %s %6.0f ns a file\n", theme.name, count, qPrintable(only),
+                        only == "general" ? g : c);
+        else
+            std::printf(
+                "%-16s %d files: general %6.0f ns a file | compiled %6.0f ns a file (%.2fx faster) | %s\n",
+                theme.name, count, g, c, g / c, generalBytes == compiledBytes ? "same size" : "SIZES DIFFER");
     }
     return 0;
 }

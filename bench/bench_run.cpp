@@ -95,12 +95,18 @@ int main(int argc, char* argv[])
         const double cli = timeCommandLine(folder, body, program.path() + "/cli-list.txt");
         const double on = timeRun(window, true);
         const double off = timeRun(window, false);
-        std::printf(
-            "%d files: find %.1f ms | command line %.1f ms | window, progress on %.1f ms (%.2fx the "
-            "command line) | progress off %.1f ms (%.2fx) | list %lld bytes, the command line's %lld\n",
-            files, find, cli, on, on / cli, off, off / cli,
-            static_cast<long long>(QFile(program.path() + "/list.txt").size()),
-            static_cast<long long>(QFile(program.path() + "/cli-list.txt").size()));
+        // The window answering between every two files, as it once did, for comparison.
+        const int designed = window.answerInterval();
+        window.setAnswerInterval(0);
+        const double everyFile = timeRun(window, true);
+        window.setAnswerInterval(designed);
+        std::printf("%d files: find %.1f ms | command line %.1f ms | window, progress on %.1f ms (%.2fx the "
+                    "command line) | progress off %.1f ms (%.2fx) | answering at every file %.1f ms (%.2fx) "
+                    "| list %lld "
+                    "bytes, the command line's %lld\n",
+                    files, find, cli, on, on / cli, off, off / cli, everyFile, everyFile / cli,
+                    static_cast<long long>(QFile(program.path() + "/list.txt").size()),
+                    static_cast<long long>(QFile(program.path() + "/cli-list.txt").size()));
     }
     return 0;
 }

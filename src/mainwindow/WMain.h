@@ -62,6 +62,7 @@ public:
     // How often a run lets the window answer its user, in milliseconds; 0 answers between every
     // two files (tests that act at a given file).
     void setAnswerInterval(int milliseconds);
+    int answerInterval() const { return m_answerMilliseconds; }
 
     // The values that make a list's text, read where the run reads them.
     ListInputs& listInputs() { return *this; }

@@ -154,6 +154,25 @@ template <size_t N> QByteArrayView digits(char (&room)[N], qint64 value)
     return QByteArrayView(room, result.ptr - room);
 }
 
+// What a spreadsheet reads as the start of a formula: = + - @, tab, CR and their full-width
+// forms (U+FF1D, U+FF0B, U+FF0D, U+FF20).
+bool startsFormula(QByteArrayView utf8)
+{
+    if (utf8.isEmpty())
+        return false;
+    switch (utf8.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    }
+    return utf8.size() >= 3 && utf8[0] == '\xEF' && utf8[1] == '\xBC' &&
+           (utf8[2] == '\x9D' || utf8[2] == '\x8B' || utf8[2] == '\x8D' || utf8[2] == '\xA0');
+}
+
 void appendHex4(QByteArray& out, unsigned c)
 {
     static const char digits[] = "0123456789abcdef";
@@ -172,6 +191,7 @@ bool writesEscaping(Escaping escaping)
     case Escaping::Xml:
     case Escaping::Json:
     case Escaping::JsonInHtml:
+    case Escaping::SpreadsheetCsv:
         return true;
     default:
         return false;
@@ -186,6 +206,8 @@ void appendEscapedUtf8(QByteArray& out, QByteArrayView utf8, Escaping escaping)
     }
     const char* data = utf8.data();
     const qsizetype size = utf8.size();
+    if (escaping == Escaping::SpreadsheetCsv && startsFormula(utf8))
+        out.append('\'');
     qsizetype plainFrom = 0; // bytes not yet copied that need no escape
     auto replace = [&](qsizetype at, qsizetype length, const char* with) {
         out.append(data + plainFrom, at - plainFrom);
@@ -196,6 +218,7 @@ void appendEscapedUtf8(QByteArray& out, QByteArrayView utf8, Escaping escaping)
         const unsigned char c = static_cast<unsigned char>(data[i]);
         switch (escaping) {
         case Escaping::Csv:
+        case Escaping::SpreadsheetCsv:
             if (c == '"')
                 replace(i, 1, "\"\"");
             break;
@@ -511,11 +534,9 @@ bool CompiledTemplate::append(QByteArray& out, const QString& text, const Compil
         const std::optional<LocalTime> local = file.modified ? localTimeOf(*file.modified) : std::nullopt;
         if (!local)
             return false;
-        if (uses(Field::FileModified)) {
-            if (!encodeValue(m_modified, isoLocalTime(*local)))
-                return false;
-            values[size_t(Field::FileModified)] = m_modified;
-        }
+        if (uses(Field::FileModified))
+            values[size_t(Field::FileModified)] =
+                QByteArrayView(m_modified, isoLocalTime(*local, m_modified));
         if (uses(Field::FileDate)) {
             if (!encodeValue(m_date, m_dateFormat.get(options.dateFormat).dateTime(local->date, QTime(0, 0))))
                 return false;

@@ -86,7 +86,7 @@ private:
     QByteArray m_sizes[3];
     QByteArray m_relativePath;
     QByteArray m_nativePath;
-    QByteArray m_modified;
+    char m_modified[48];
     QByteArray m_date;
     QByteArray m_time;
 };

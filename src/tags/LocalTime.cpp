@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -33,11 +34,18 @@ std::optional<LocalTime> localTimeOf(qint64 msecs)
 }
 
 // Written with the offset from UTC, so that the text names one moment.
-QString isoLocalTime(const LocalTime& local)
+qsizetype isoLocalTime(const LocalTime& local, char (&room)[48])
 {
     const long minutes = std::abs(local.offsetSeconds) / 60;
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.date.year(),
-                             local.date.month(), local.date.day(), local.time.hour(), local.time.minute(),
-                             local.time.second(), local.offsetSeconds < 0 ? '-' : '+', minutes / 60,
-                             minutes % 60);
+    const int length =
+        std::snprintf(room, sizeof room, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.date.year(),
+                      local.date.month(), local.date.day(), local.time.hour(), local.time.minute(),
+                      local.time.second(), local.offsetSeconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return std::clamp<qsizetype>(length, 0, qsizetype(sizeof room) - 1);
+}
+
+QString isoLocalTime(const LocalTime& local)
+{
+    char room[48];
+    return QString::fromLatin1(room, isoLocalTime(local, room));
 }

@@ -18,3 +18,5 @@ std::optional<LocalTime> localTimeOf(qint64 msecs);
 
 // ISO 8601 with the offset from UTC written out, also for UTC itself: "2024-03-05T14:07:09+01:00".
 QString isoLocalTime(const LocalTime& local);
+// The same text as ASCII in the room given; its length.
+qsizetype isoLocalTime(const LocalTime& local, char (&room)[48]);

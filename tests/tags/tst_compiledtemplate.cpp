@@ -351,6 +351,12 @@ void TestCompiledTemplate::escapingOfUtf8_data()
         << QByteArray("é😀\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD\xE2\x80\xA8\xE2\x80\xA9x");
     QTest::newRow("at the very end") << QByteArray("x\xE2\x80\xA9");
     QTest::newRow("empty") << QByteArray();
+    QTest::newRow("a formula") << QByteArray("=SUM(A1)\"");
+    QTest::newRow("a formula in full width") << QByteArray("\xEF\xBC\x8B"
+                                                           "1");
+    QTest::newRow("an at sign in full width") << QByteArray("\xEF\xBC\xA0x");
+    QTest::newRow("a tab first") << QByteArray("\tx");
+    QTest::newRow("full width, no formula") << QByteArray("\xEF\xBC\xA1");
 }
 
 void TestCompiledTemplate::escapingOfUtf8()
