@@ -88,10 +88,36 @@ void printWordsThatAreNoTag(std::FILE* err, const QStringList& words)
         printLine(err, QStringLiteral("%1 more words that are not tags").arg(words.size() - kNamed));
 }
 
+// Messages of one kind about folders: the first few named, then how many more there were, so a
+// directory list of a million missing folders prints a screenful, not a million lines.
+class FolderMessages {
+public:
+    explicit FolderMessages(QString more) : m_more(std::move(more)) {}
+    void print(std::FILE* err, const QString& line)
+    {
+        if (m_count++ < kNamed)
+            printLine(err, line);
+    }
+    // The count of those left unnamed, once at the end.
+    void finish(std::FILE* err)
+    {
+        if (m_count > kNamed)
+            printLine(err, m_more.arg(m_count - kNamed));
+        m_count = 0;
+    }
+
+private:
+    static constexpr qsizetype kNamed = 10;
+    QString m_more;
+    qsizetype m_count = 0;
+};
+
 class HeadlessHost final : public RunHost {
 public:
-    HeadlessHost(const ControlValues& values, std::FILE* err, bool quiet, bool toStandardOutput)
-        : m_values(values), m_err(err), m_quiet(quiet),
+    // notRead bounds the folders that could not be read, before the run and during it alike.
+    HeadlessHost(const ControlValues& values, std::FILE* err, bool quiet, bool toStandardOutput,
+                 FolderMessages& notRead)
+        : m_values(values), m_err(err), m_notRead(notRead), m_quiet(quiet),
           // A list written to the terminal is not to be broken up by progress lines.
           m_terminal(isatty(fileno(err)) == 1 && !(toStandardOutput && isatty(STDOUT_FILENO) == 1))
     {}
@@ -115,8 +141,8 @@ public:
     void folderNotRead(const QString& folder, const QString& reason) override
     {
         finishProgress();
-        printLine(m_err, QStringLiteral("could not read ") + folder + QStringLiteral(" (") + reason +
-                             QStringLiteral(")"));
+        m_notRead.print(m_err, QStringLiteral("could not read ") + folder + QStringLiteral(" (") + reason +
+                                   QStringLiteral(")"));
     }
     void runStateChanged(bool running) override { m_finished = !running; }
     void setCurrentDirectory(const QString&) override {}
@@ -161,6 +187,7 @@ private:
 
     const ControlValues& m_values;
     std::FILE* m_err;
+    FolderMessages& m_notRead;
     bool m_quiet;
     bool m_terminal;
     bool m_progressShown = false;
@@ -360,11 +387,12 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
 
     // A folder that cannot be listed is named, and the list is made from the others.
     QList<bool> unreadable;
+    FolderMessages notRead(QStringLiteral("%1 more folders could not be read"));
     for (const QString& entry : values.directories) {
         const QString why = entryListingError(entry);
         unreadable.append(!why.isEmpty());
         if (!why.isEmpty())
-            printLine(err, QStringLiteral("could not read %1 (%2)").arg(entry, why));
+            notRead.print(err, QStringLiteral("could not read %1 (%2)").arg(entry, why));
     }
 
     // A progress line in place on a terminal is cleared first.
@@ -372,7 +400,7 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
                                                  : (isatty(fileno(err)) == 1 ? "\r\x1b[K" : "") +
                                                        QByteArray("quorva: List creation interrupted...\n");
     const SignalGuard signals(interrupted);
-    HeadlessHost host(values, err, request.quiet, toStandardOutput);
+    HeadlessHost host(values, err, request.quiet, toStandardOutput, notRead);
     // A word that looks like a tag but is none stays in the list as typed: it is named, not counted.
     if (!request.quiet)
         printWordsThatAreNoTag(err, listWordsThatAreNoTag(host));
@@ -383,12 +411,15 @@ int runCommandLine(const CommandLineRequest& request, const ProgramFolder& folde
         run.run();
     }
     host.finishProgress();
+    notRead.finish(err);
 
     if (!request.quiet) {
+        FolderMessages empty(QStringLiteral("%1 more folders listed no file"));
         for (qsizetype i = 0; i < run.filesListed().size() && i < unreadable.size(); ++i) {
             if (run.filesListed()[i] == 0 && !unreadable[i])
-                printLine(err, QStringLiteral("no file listed from %1").arg(values.directories[i]));
+                empty.print(err, QStringLiteral("no file listed from %1").arg(values.directories[i]));
         }
+        empty.finish(err);
     }
     const bool failed = !run.writeError().isEmpty();
     if (!request.quiet || failed || run.errors() > 0)

@@ -76,7 +76,13 @@ QStringList DirectoryListEditor::droppedDirectories(const QMimeData* data)
 void DirectoryListEditor::LoadDirectories()
 {
     QListWidget* list = m_c.lvwDirectories;
-    list->addItems(readDirectoryList(m_folder.dirsFile()));
+    const QStringList rows = readDirectoryList(m_folder.dirsFile());
+    // Measuring every row's text would keep a window with a million rows from answering for
+    // seconds; a list that long takes the first row's height for all (a short one is as before).
+    constexpr qsizetype kManyRows = 10000;
+    if (rows.size() > kManyRows)
+        list->setUniformItemSizes(true);
+    list->addItems(rows);
 }
 
 bool DirectoryListEditor::SaveDirectories()

@@ -97,7 +97,11 @@ private:
     QString storedFooter() override;
     void folderNotRead(const QString& folder, const QString& reason) override
     {
-        Status(QStringLiteral("Could not read ") + folder + QStringLiteral(" (") + reason + QLatin1Char(')'));
+        // A million unreadable rows must not make the run a painting loop: at most one a frame;
+        // the closing line counts them all.
+        if (progressDue())
+            Status(QStringLiteral("Could not read ") + folder + QStringLiteral(" (") + reason +
+                   QLatin1Char(')'));
     }
 
     ProgramFolder m_folder;

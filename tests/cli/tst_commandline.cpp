@@ -181,6 +181,7 @@ private Q_SLOTS:
     void qtOptionsStartTheWindow();
     void dirWithoutSlashListsTheFolder();
     void namesKeepTheirBytes();
+    void folderMessagesAreBounded();
     void unlistableDirsAreNamed_data();
     void unlistableDirsAreNamed();
     void emptyDirIsNamedUnlessQuiet();
@@ -840,6 +841,28 @@ void TestCommandLine::namesKeepTheirBytes()
     QList<QByteArray> expected = names;
     std::sort(expected.begin(), expected.end());
     QCOMPARE(listed, expected);
+}
+
+void TestCommandLine::folderMessagesAreBounded()
+{
+    // A directory list of thousands of missing and empty folders names the first few of each kind
+    // and counts the rest; the list of the folder that exists is made all the same.
+    QByteArray rows;
+    for (int i = 0; i < 3000; ++i)
+        rows += QFile::encodeName(m_folder->filePath(QString("gone/%1/").arg(i))) + "\r\n";
+    for (int i = 0; i < 40; ++i)
+        rows += QFile::encodeName(m_folder->mkdir(QString("empty/%1").arg(i))) + "/\r\n";
+    rows += QFile::encodeName(m_folder->filePath("files/")) + "\r\n";
+    m_folder->write("Settings/Dirs.txt", rows);
+    const ProcessResult result =
+        runProgram({"--create-list", "--theme", "Plain", "--output", m_folder->filePath("bounded.txt")});
+    const QStringList lines = QString::fromUtf8(result.err).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.filter("could not read ").size(), 10);
+    QCOMPARE(lines.filter("no file listed from ").size(), 10);
+    QVERIFY2(lines.contains("quorva: 2990 more folders could not be read"), result.err.constData());
+    QVERIFY2(lines.contains("quorva: 30 more folders listed no file"), result.err.constData());
+    QVERIFY2(lines.size() <= 24, result.err.constData());
+    QVERIFY(m_folder->read("bounded.txt").contains("a_song.mp3"));
 }
 
 void TestCommandLine::dirWithoutSlashListsTheFolder()
