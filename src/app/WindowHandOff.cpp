@@ -2,6 +2,8 @@
 
 #include "WindowHandOff.h"
 
+#include "text/NameBytes.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -36,7 +38,7 @@ bool handFoldersToRunningWindow(const QString& socket, const QStringList& folder
         return false;
     QByteArray message;
     for (const QString& folder : folders)
-        message += QFile::encodeName(folder) + '\0';
+        message += encodeName(folder) + '\0';
     message += '\0';
     connection.write(message);
     if (!connection.waitForBytesWritten(kWaitMs))
@@ -85,7 +87,7 @@ void FolderReceiver::receive(QLocalSocket* connection)
     QStringList folders;
     for (const QByteArray& name : message.split('\0'))
         if (!name.isEmpty())
-            folders.append(QFile::decodeName(name));
+            folders.append(decodeName(name));
     m_take(folders);
     connection->write(kTaken);
     connection->disconnectFromServer();

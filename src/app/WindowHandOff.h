@@ -1,7 +1,7 @@
 #pragma once
-// One window for one set of settings: "quorva FOLDER..." started while a window on the same
-// settings is open hands its folders to that window, which adds them as "Add Directory" does and
-// comes to the front, as a file manager's "Open with" expects.
+// One window for one set of settings: "quorva [FOLDER...]" started while a window on the same
+// settings is open hands its folders (if any) to that window, which adds them as "Add Directory"
+// does and comes to the front, as a file manager's "Open with" expects.
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
     QStringList arguments;
@@ -39,13 +41,20 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.quorva.Quorva.svg")));
     const ProgramFolder folder = ProgramFolder::ofApplication();
     // "quorva FOLDER...", as a file manager starts it: the folders join the directory list, of
-    // the window already open on these settings if there is one.
+    // the window already open on these settings if there is one. Two windows on one settings
+    // folder would each save their own texts over the other's, so a later start, with folders
+    // or without, brings the open window to the front instead of opening a second one.
     QStringList folders;
     for (const QString& argument : request.directories)
         folders.append(QFileInfo(argument).absoluteFilePath());
     const QString socket = handOffSocket(folder.iniFile());
-    if (!folders.isEmpty() && handFoldersToRunningWindow(socket, folders))
+    if (handFoldersToRunningWindow(socket, folders)) {
+        std::fputs(folders.isEmpty()
+                       ? "quorva: a window is already open on these settings; it was brought to the front\n"
+                       : "quorva: a window is already open on these settings; the folders were added to it\n",
+                   stderr);
         return 0;
+    }
     auto window = startQuorva(folder);
     closeOnSignals(window.get());
     window->directories().addDirectories(folders);

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void signalClosesInOrder();
     void foldersGivenJoinTheList();
     void laterStartHandsItsFoldersOver();
+    void laterStartOpensNoSecondWindow();
     void killedWindowLeavesNoHindrance();
 
 private:
@@ -150,6 +151,26 @@ void TestWindowProcess::laterStartHandsItsFoldersOver()
     QVERIFY(window.waitForFinished(20000));
     QCOMPARE(readDirectoryList(m_folder->filePath("Settings/Dirs.txt")),
              (QStringList{first + '/', second + '/'}));
+}
+
+void TestWindowProcess::laterStartOpensNoSecondWindow()
+{
+    // Two windows on one settings folder would save over each other's texts: a later start
+    // without folders brings the open window forward, says so, and ends.
+    QProcess window;
+    QVERIFY(startWindow(window));
+    QProcess later;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", m_runtime->path());
+    later.setProcessEnvironment(environment);
+    later.start(m_folder->filePath("quorva"), {"-platform", "offscreen"});
+    QVERIFY(later.waitForFinished(20000));
+    QCOMPARE(later.exitCode(), 0);
+    QVERIFY(later.readAllStandardError().startsWith("quorva: a window is already open"));
+    QCOMPARE(window.state(), QProcess::Running);
+    ::kill(pid_t(window.processId()), SIGTERM);
+    QVERIFY(window.waitForFinished(20000));
+    QCOMPARE(window.exitCode(), 0);
 }
 
 void TestWindowProcess::killedWindowLeavesNoHindrance()
