@@ -21,6 +21,12 @@ ListText::ListText(ListInputs& inputs, TagExpander& expander, ListTextSink& sink
 
 ListText::~ListText() = default;
 
+namespace {
+
+constexpr qsizetype kNamesAhead = 8;
+
+} // namespace
+
 FolderTotals RowFiles::ownTotals() const
 {
     const FolderEntries& entries = files();
@@ -229,6 +235,10 @@ void ListText::body()
     const FolderEntries& files = m_row->files();
     const QByteArrayView name = files.name(m_currentFile);
     const FolderEntries::Facts facts = files.facts(m_currentFile);
+    // The names lie in the buffer in the order they were read, the files come in list order: the
+    // bytes of a name a few files on are fetched now, so that its turn does not wait for memory.
+    if (m_currentFile + kNamesAhead < files.size())
+        __builtin_prefetch(files.name(m_currentFile + kNamesAhead).data());
     const qint64 size = facts.size;
     ++m_fileNumber;
     if (size != FolderEntries::kUnmeasured)
