@@ -40,7 +40,7 @@ make_folder() {
     [[ -e "$dir.complete" ]] && return
     echo "making $count empty files in one folder..."
     mkdir -p "$dir"
-    (cd "$dir" && seq -f "file_%08g.txt" 1 "$count" | xargs touch) && touch "$dir.complete"
+    (cd "$dir" && seq -f "file_%08.0f.txt" 1 "$count" | xargs touch) && touch "$dir.complete"
 }
 
 # make_tree NAME FOLDERS FILES-PER-FOLDER: folders of files, 50 below each of the top folders.
@@ -51,7 +51,7 @@ make_tree() {
     echo "making $folders folders of $per files each..."
     mkdir -p "$dir"
     (cd "$dir" &&
-        seq -f "%07g" 1 "$folders" | awk '{ printf "group_%04d/part_%s\n", int($1 / 50), $1 }' | xargs mkdir -p &&
+        seq -f "%07.0f" 1 "$folders" | awk '{ printf "group_%04d/part_%s\n", int($1 / 50), $1 }' | xargs mkdir -p &&
         find . -mindepth 2 -type d -print0 |
         xargs -0 -P 8 -n 500 sh -c 'for d; do (cd "$d" && seq -f "item_%03g.dat" 1 '"$per"' | xargs touch); done' sh) &&
         touch "$dir.complete"
