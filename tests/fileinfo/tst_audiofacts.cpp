@@ -57,6 +57,10 @@ void TestAudioFacts::everyFormat_data()
                                        << "AIFF" << true << 8000 << 1;
     QTest::newRow("WavPack") << "silence.wv"
                              << "WavPack" << true << 8000 << 1;
+    QTest::newRow("Musepack, APEv2") << "silence.mpc"
+                                     << "Musepack" << true << 44100 << 2;
+    QTest::newRow("Monkey's Audio, APEv2") << "silence.ape"
+                                           << "APE" << true << 8000 << 1;
     // The tag that ffmpeg writes into TrueAudio files (APE) is not one TagLib reads there.
     QTest::newRow("TrueAudio") << "silence.tta"
                                << "TrueAudio" << false << 8000 << 1;
