@@ -768,11 +768,12 @@ void TestStarterThemes::musicCatalog()
 void TestStarterThemes::photoList()
 {
     // Photos with and without EXIF, in the folder and a subfolder, hostile names read back by an
-    // RFC 4180 reader; the other files are left out.
+    // RFC 4180 reader, safe in a spreadsheet; the other files are left out.
     const QString sub = m_folder->mkdir("music/2024 \"trip\", <day 1>") + '/';
     const QString name = "Rock & Roll, \"Live\" <2001>.jpg";
     QVERIFY(QFile::copy(mediaFixture("photo.jpg"), m_music + name));
     QVERIFY(QFile::copy(mediaFixture("rotated.jpg"), m_music + "rotated.jpg"));
+    QVERIFY(QFile::copy(mediaFixture("size.png"), m_music + "=SUM(1).png"));
     QVERIFY(QFile::copy(mediaFixture("gps.jpg"), sub + "gps.jpg"));
     QVERIFY(QFile::copy(mediaFixture("size.webp"), sub + "size.webp"));
     const QStringList lines = runTheme("Photo List");
@@ -781,6 +782,7 @@ void TestStarterThemes::photoList()
     const QString dir = QDir(sub).dirName() + '/';
     const QList<QStringList> expected{
         {"File", "Width", "Height", "Taken", "Camera"},
+        {"'=SUM(1).png", "7", "5", "", ""}, // a spreadsheet shows it as text, never runs it
         {name, "64", "48", "2024-03-05T14:07:09+01:00", "Canon EOS 5D Mark IV"},
         {"rotated.jpg", "64", "48", "2023-12-31T23:59:58", "NIKON D750"},
         {dir + "gps.jpg", "64", "48", "2022-07-14T10:00:00", "Apple iPhone 12"},
