@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,10 +199,29 @@ bool ReplacingFile::write(QByteArrayView bytes)
         return fail(QStringLiteral("the file is not open"));
     const char* data = bytes.data();
     qsizetype left = bytes.size();
+    // A pipe that has room for PIPE_BUF bytes takes that many without waiting: written in such
+    // pieces, each after the pipe says it has room, a write never waits past the check.
+    const bool checked = m_direct && m_keepWaiting;
     while (left > 0) {
         if (const int error = WriteFaults::injected(Step::Write))
             return failWithErrno(error);
-        const ssize_t written = ::write(m_fd, data, size_t(left));
+        if (checked) {
+            pollfd ready{m_fd, POLLOUT, 0};
+            const int polled = ::poll(&ready, 1, 50);
+            if (polled < 0 && errno != EINTR)
+                return failWithErrno(errno);
+            if (polled <= 0) {
+                const bool keep = m_keepWaiting();
+                // What keepWaiting ran may have ended this file (an abort discards it).
+                if (m_fd < 0 || m_failed)
+                    return false;
+                if (!keep)
+                    return fail(QStringLiteral("the write was stopped"));
+                continue;
+            }
+        }
+        const ssize_t written =
+            ::write(m_fd, data, size_t(checked ? std::min<qsizetype>(left, PIPE_BUF) : left));
         if (written < 0) {
             if (errno == EINTR)
                 continue;

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 struct FileTarget;
 
@@ -29,6 +30,10 @@ public:
     bool open(Leftovers leftovers = Leftovers::Keep, WhenRefused refused = WhenRefused::Fail);
     // Writes all of bytes; after a failure every further write fails too.
     bool write(QByteArrayView bytes);
+    // For a file written directly (a pipe whose reader may stall): while a write waits, keepWaiting
+    // is asked a few times a second (a window answers its user there); false stops the write,
+    // which fails. Without it, a write waits as a pipe's writer is expected to.
+    void setWaitCheck(std::function<bool()> keepWaiting) { m_keepWaiting = std::move(keepWaiting); }
     // Syncs and closes the file and renames it over the old one. False when anything written
     // since open failed, or any of these steps.
     bool commit();
@@ -63,6 +68,7 @@ private:
     bool m_failed = false;
     int m_errno = 0;
     QString m_error;
+    std::function<bool()> m_keepWaiting;
 };
 
 // The steps at which tests make a write fail, as a full disk or a failing device would.

@@ -214,6 +214,8 @@ void ListRun::run()
     state->output = std::make_unique<ReplacingFile>(state->outputName);
     if (!state->output->open(ReplacingFile::Leftovers::Remove, ReplacingFile::WhenRefused::WriteInPlace))
         m_writeError = state->output->errorString();
+    // A pipe whose reader stalls keeps the window answering, and Abort stops the write.
+    state->output->setWaitCheck([this] { return !stopNow(); });
     state->buffer.reserve(kBufferSize);
 
     text.header();
@@ -248,6 +250,9 @@ void ListRun::run()
     text.footer();
 
     sink.flush();
+    // An abort while the last write waited has said so already.
+    if (state->aborted)
+        return;
     if (state->output->isOpen() && !state->output->commit() && m_writeError.isEmpty())
         m_writeError = state->output->errorString();
     state->running = false;

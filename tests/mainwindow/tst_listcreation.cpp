@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 class TestListCreation : public QObject, private MainWindowFixture {
     Q_OBJECT
@@ -34,6 +41,7 @@ private Q_SLOTS:
     void abortThroughTheButton_data();
     void abortThroughTheButton();
     void abortDefaultKeepsThePreviousList();
+    void abortWhileAPipeStalls();
     void countAnswersTheWindowAndAborts();
     void bodyChangedDuringTheRun();
     void optionChangedDuringTheRun_data();
@@ -191,6 +199,51 @@ void TestListCreation::abortThroughTheButton()
         const int blocks = int(list.count("\r\n"));
         QVERIFY2(blocks > 0 && blocks < 1200, qPrintable(QString::number(blocks)));
     }
+}
+
+void TestListCreation::abortWhileAPipeStalls()
+{
+    // The list goes into a pipe whose reader reads nothing: while the write waits the window
+    // answers its user, and Abort ends the run.
+    MainControls& c = m_window->controls();
+    const QByteArray fifo = QFile::encodeName(m_folder->filePath("list.fifo"));
+    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    c.txtOutputFile->setText(QFile::decodeName(fifo));
+    c.txtBody->setPlainText("%filenumber %filename " + QString(1000, u'x')); // more than the pipe holds
+    m_dialogs->yesNoAnswers.enqueue(true);
+    // Should the window not answer, the pipe is drained after a while, so that the test ends (and fails).
+    std::atomic<bool> done = false;
+    std::thread drain([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        char buffer[65536];
+        while (!done) {
+            if (::read(reader, buffer, sizeof buffer) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    bool clickedDuringTheRun = false;
+    QTimer::singleShot(500, this, [&] {
+        if (shownCaption(c.cmdDoList->text()) != "Abort")
+            return;
+        clickedDuringTheRun = true;
+        QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
+    const qint64 milliseconds = elapsed.elapsed();
+    done = true;
+    drain.join();
+    ::close(reader);
+
+    QVERIFY(clickedDuringTheRun);
+    QVERIFY2(milliseconds < 15000, qPrintable(QString::number(milliseconds)));
+    QCOMPARE(c.labStatus->text(), QString("List creation aborted by user..."));
+    QCOMPARE(shownCaption(c.cmdDoList->text()), QString("Create List"));
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestListCreation::abortDefaultKeepsThePreviousList()
