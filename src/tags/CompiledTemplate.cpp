@@ -392,6 +392,45 @@ bool CompiledTemplate::encodeValue(QByteArray& into, const QString& text)
     return appendPlainText(into, text);
 }
 
+std::optional<QByteArrayView> CompiledTemplate::casedName(QByteArrayView name, CaseStyle style)
+{
+    if (style == CaseStyle::NoChange)
+        return name;
+    // Written here for ASCII names only, where every character is one byte and the case
+    // mappings are A-Z and a-z; any other name goes through the general expansion.
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+    m_casedName = name.toByteArray();
+    const auto upper = [](char& c) { c = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
+    const auto lower = [](char& c) { c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    bool raise = true; // Initial Caps: the first character and each one right after a space
+    for (qsizetype i = 0; i < m_casedName.size(); ++i) {
+        char& c = m_casedName[i];
+        switch (style) {
+        case CaseStyle::Lower:
+            lower(c);
+            break;
+        case CaseStyle::Upper:
+            upper(c);
+            break;
+        case CaseStyle::InitialCaps: {
+            const bool space = c == ' ';
+            if (raise)
+                upper(c);
+            raise = space;
+            break;
+        }
+        case CaseStyle::AlternateCaps: // lower at the odd positions 1, 3, 5, ..., upper at the even ones
+            (i % 2 == 0) ? lower(c) : upper(c);
+            break;
+        case CaseStyle::NoChange:
+            break;
+        }
+    }
+    return QByteArrayView(m_casedName);
+}
+
 bool CompiledTemplate::readsContent(QByteArrayView extension)
 {
     // The MP3 fields and a picture's size are read from the file (and shown in the window's
@@ -424,15 +463,19 @@ bool CompiledTemplate::append(QByteArray& out, const QString& text, const Compil
     if (!compiles(text))
         return false;
     // What changes a value as a whole, or the template: the general expansion.
-    if (options.convertCase != CaseStyle::NoChange || !options.findTexts.isEmpty() ||
-        options.forceFilenameWidths.on() || options.forceFilesizeWidths.on() ||
-        options.forceDirectoryWidth.on() || options.forceThemeWidth.on() || !file.length)
+    if (!options.findTexts.isEmpty() || options.forceFilenameWidths.on() ||
+        options.forceFilesizeWidths.on() || options.forceDirectoryWidth.on() ||
+        options.forceThemeWidth.on() || !file.length)
         return false;
     if (!writesEscaping(options.escapeValues))
         return false;
-    const QByteArrayView name = file.name;
-    if (!plainUtf8(name))
+    if (!plainUtf8(file.name))
         return false;
+    // The name in its case style, which the extension follows too; the paths keep the name as listed.
+    const std::optional<QByteArrayView> cased = casedName(file.name, options.convertCase);
+    if (!cased)
+        return false;
+    const QByteArrayView name = *cased;
     const qsizetype dot = name.lastIndexOf('.');
     const QByteArrayView extension = dot >= 0 ? name.sliced(dot + 1) : name;
     if (readsContent(extension))
@@ -502,7 +545,7 @@ bool CompiledTemplate::append(QByteArray& out, const QString& text, const Compil
             return false;
         m_relativePath.truncate(0);
         m_relativePath.append(file.relativeFolder);
-        m_relativePath.append(name);
+        m_relativePath.append(file.name);
         values[size_t(Field::RelativePath)] = m_relativePath;
     }
     if (uses(Field::FullPath) || uses(Field::RelativeUrl)) {
@@ -510,7 +553,7 @@ bool CompiledTemplate::append(QByteArray& out, const QString& text, const Compil
             return false;
         m_nativePath.truncate(0);
         m_nativePath.append(file.folderPath);
-        m_nativePath.append(name);
+        m_nativePath.append(file.name);
         values[size_t(Field::FullPath)] = m_nativePath;
     }
     if (uses(Field::RelativeUrl)) {

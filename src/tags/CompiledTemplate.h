@@ -2,8 +2,9 @@
 // The Body template parsed once into literal pieces and tags, so that a run writes a file's block
 // as UTF-8 straight into the list's buffer. Where this form cannot be sure of giving the bytes that
 // TagExpander::ProcessString gives (a value holding "%", which that expansion searches again; a
-// case style, a width, find-and-replace pairs; a tag it does not know; a file whose content is
-// read for its tags), it declines, and the caller runs ProcessString: every list stays the same.
+// case style on a name that is not ASCII, a width, find-and-replace pairs; a tag it does not know;
+// a file whose content is read for its tags), it declines, and the caller runs ProcessString:
+// every list stays the same.
 
 #include "format/VarFormat.h"
 #include "tags/ExpansionOptions.h"
@@ -62,6 +63,8 @@ private:
     // The UTF-8 of a worked-out value; false when it holds "%" or cannot be encoded as it is.
     bool encodeValue(QByteArray& into, const QString& text);
     bool readsContent(QByteArrayView extension);
+    // The name in the case style; no value where the general expansion must convert it.
+    std::optional<QByteArrayView> casedName(QByteArrayView name, CaseStyle style);
 
     QString m_source;
     bool m_parsed = false;
@@ -82,6 +85,7 @@ private:
     bool m_lastExtensionAsked = false;
     // Room for the values of one file, reused from file to file.
     QByteArray m_name;
+    QByteArray m_casedName;
     QByteArray m_fileNumber;
     QByteArray m_sizes[3];
     QByteArray m_relativePath;
