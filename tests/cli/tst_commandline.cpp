@@ -182,6 +182,7 @@ private Q_SLOTS:
     void dirWithoutSlashListsTheFolder();
     void namesKeepTheirBytes();
     void folderMessagesAreBounded();
+    void closedStandardErrorLeavesNoTemporary();
     void unlistableDirsAreNamed_data();
     void unlistableDirsAreNamed();
     void emptyDirIsNamedUnlessQuiet();
@@ -863,6 +864,30 @@ void TestCommandLine::folderMessagesAreBounded()
     QVERIFY2(lines.contains("quorva: 30 more folders listed no file"), result.err.constData());
     QVERIFY2(lines.size() <= 24, result.err.constData());
     QVERIFY(m_folder->read("bounded.txt").contains("a_song.mp3"));
+}
+
+void TestCommandLine::closedStandardErrorLeavesNoTemporary()
+{
+    // Standard error is a pipe nobody reads any more: the first warning of the run (a damaged
+    // picture) ends it by SIGPIPE, which removes the temporary list; the previous list stays.
+    for (int i = 0; i < 30; ++i)
+        m_folder->write(QString("damaged/%1.jpg").arg(i), damagedJpeg());
+    const QString list = m_folder->filePath("out.txt");
+    m_folder->write("out.txt", "previous\r\n");
+    int ends[2];
+    QVERIFY(::pipe(ends) == 0);
+    ::close(ends[0]);
+    QProcess process;
+    process.setChildProcessModifier([&] { ::dup2(ends[1], STDERR_FILENO); });
+    process.start(installProgram(),
+                  {"--create-list", "--theme", "Plain", "--dir", m_folder->filePath("damaged"), "--output",
+                   list, "--option", "txtBody=%filename %img_width"});
+    QVERIFY(process.waitForFinished(60000));
+    ::close(ends[1]);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + SIGPIPE);
+    QCOMPARE(temporaryListsOf(list), QStringList());
+    QCOMPARE(m_folder->read("out.txt"), QByteArray("previous\r\n"));
 }
 
 void TestCommandLine::dirWithoutSlashListsTheFolder()

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void abortThroughTheButton_data();
     void abortThroughTheButton();
     void abortDefaultKeepsThePreviousList();
+    void abortWhileAPipeStalls_data();
     void abortWhileAPipeStalls();
     void countAnswersTheWindowAndAborts();
     void bodyChangedDuringTheRun();
@@ -201,8 +202,16 @@ void TestListCreation::abortThroughTheButton()
     }
 }
 
+void TestListCreation::abortWhileAPipeStalls_data()
+{
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("Abort") << false;
+    QTest::newRow("closing the window") << true;
+}
+
 void TestListCreation::abortWhileAPipeStalls()
 {
+    QFETCH(bool, byClosing);
     // The list goes into a pipe whose reader reads nothing: while the write waits the window
     // answers its user, and Abort ends the run.
     MainControls& c = m_window->controls();
@@ -229,7 +238,10 @@ void TestListCreation::abortWhileAPipeStalls()
         if (shownCaption(c.cmdDoList->text()) != "Abort")
             return;
         clickedDuringTheRun = true;
-        QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
+        if (byClosing)
+            m_window->close();
+        else
+            QTest::mouseClick(c.cmdDoList, Qt::LeftButton);
     });
     QElapsedTimer elapsed;
     elapsed.start();
@@ -244,6 +256,7 @@ void TestListCreation::abortWhileAPipeStalls()
     QCOMPARE(c.labStatus->text(), QString("List creation aborted by user..."));
     QCOMPARE(shownCaption(c.cmdDoList->text()), QString("Create List"));
     QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(m_window->isVisible(), !byClosing);
 }
 
 void TestListCreation::abortDefaultKeepsThePreviousList()
