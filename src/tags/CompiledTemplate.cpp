@@ -97,8 +97,8 @@ const std::array<bool, kKnownCount>& usableTags()
     return usable;
 }
 
-// Text that decodes to itself: valid UTF-8, no byte order mark in front (decoding drops it) and
-// no "%", which the expansion would search again.
+// Text that the run's decoding keeps as it is (valid UTF-8, a byte order mark in front included)
+// and that holds no "%", which the expansion would search again.
 bool plainUtf8(QByteArrayView bytes)
 {
     const char* data = bytes.data();
@@ -110,11 +110,7 @@ bool plainUtf8(QByteArrayView bytes)
             return false;
         any |= c;
     }
-    if (!(any & 0x80))
-        return true;
-    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
-        return false;
-    return bytes.isValidUtf8();
+    return !(any & 0x80) || bytes.isValidUtf8();
 }
 
 // Appends text as UTF-8; false for a "%" or a lone surrogate, which the general expansion handles.

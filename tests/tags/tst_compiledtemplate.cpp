@@ -7,10 +7,10 @@
 #include "tags/TagTable.h"
 
 #include "controls/ControlValues.h"
+#include "text/NameBytes.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
-#include <QStringEncoder>
 #include <QTest>
 
 #include <limits>
@@ -175,23 +175,23 @@ struct Outcome {
 };
 
 // One block both ways: the compiled form's, when it takes the file, and ProcessString's, made from
-// the same bytes as the run makes it.
+// the same bytes as the run makes it: names decoded and encoded again as the run does.
 Outcome expandBothWays(CompiledTemplate& compiled, TagExpander& expander, const QString& text,
                        const CompiledFile& facts, const QString& directory, const ExpansionOptions& options)
 {
     Outcome outcome;
     outcome.compiled = compiled.append(outcome.fast, text, facts, directory, options, outcome.fastErrors);
     ExpansionFile general;
-    general.name = QString::fromUtf8(facts.name);
+    general.name = decodeName(facts.name);
     general.nativePath = facts.folderPath.toByteArray() + facts.name.toByteArray();
     general.length = facts.length;
     general.modified = facts.modified;
-    general.relativePath = QString::fromUtf8(facts.relativeFolder) + general.name;
+    general.relativePath = decodeName(facts.relativeFolder) + general.name;
     QString sFile = general.name;
     const QString block = expander.ProcessString(text, sFile, facts.fileNumber, 1234.0, directory, &general,
                                                  options, outcome.generalErrors);
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    outcome.general = utf8.encode(block);
+    char16_t highWaits = 0;
+    appendEncodedName(outcome.general, block, highWaits);
     return outcome;
 }
 
