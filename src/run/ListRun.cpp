@@ -232,6 +232,9 @@ void ListRun::run()
         if (state->aborted)
             return;
         text.body();
+        // A write that waited on a stalled pipe answered the window meanwhile, Abort included.
+        if (state->aborted)
+            return;
         lastProgressShown = progressShown() && m_host.progressDue();
         if (lastProgressShown)
             m_host.progress(progressLine());
