@@ -34,6 +34,7 @@ const TabStatus kTabStatus[] = {
      "Configure extra options in this section and observe the real-time image previewer during list "
      "creation..."},
     {"Help", "Get additional help here..."},
+    {"Filters", "Choose what to leave out of your list, and how deep to go, in this section..."},
 };
 
 // The command line's control names, taken from the control table where the help text asks for them.

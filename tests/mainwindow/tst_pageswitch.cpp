@@ -101,6 +101,9 @@ void TestPageSwitch::statusForEveryTab_data()
                                 "previewer during list creation...";
     QTest::newRow("Help") << 7 << "Help"
                           << "Get additional help here...";
+    QTest::newRow("Filters")
+        << 8 << "Filters"
+        << "Choose what to leave out of your list, and how deep to go, in this section...";
 }
 
 void TestPageSwitch::statusForEveryTab()
