@@ -4,6 +4,7 @@
 
 #include "files/TemporaryFiles.h"
 
+#include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -41,7 +42,13 @@ void closeOnSignals(QWidget* window)
         char bytes[16];
         while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
         }
+        // The main window first, with its usual shut-down; then every other window (an open
+        // viewer asks about its changes as its close box does), so that the program ends.
         window->close();
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other != window && other->isVisible())
+                other->close();
+        }
     });
     struct sigaction action = {};
     action.sa_handler = onCloseSignal;
