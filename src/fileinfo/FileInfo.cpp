@@ -64,9 +64,9 @@ bool isPictureKind(QStringView extension)
     return false;
 }
 
-QSize measurePicture(QImageReader& reader)
+QSize measurePicture(QImageReader& reader, const QString& picture)
 {
-    const QuietPictureReading quiet;
+    const QuietPictureReading quiet(picture);
     if (!reader.canRead())
         return QSize();
     // The format first: once the header has been read, format() would look at the wrong place.
@@ -118,7 +118,7 @@ void FileInfo::GetFileInfo(const QString& sPath, const QByteArray& nativePath, c
         if (!examineMp3(file.get(), size))
             m_values.clear();
     } else if (isPictureKind(sKind)) {
-        if (examinePicture(file.release(), sKind)) {
+        if (examinePicture(file.release(), sPath, sKind)) {
             if (m_preview)
                 m_preview->pictureMeasured(sPath, nativePath);
         } else {
@@ -149,7 +149,7 @@ bool FileInfo::examineMp3(int fd, qint64 size)
     return true;
 }
 
-bool FileInfo::examinePicture(int fd, const QString& sKind)
+bool FileInfo::examinePicture(int fd, const QString& sPath, const QString& sKind)
 {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -177,7 +177,7 @@ bool FileInfo::examinePicture(int fd, const QString& sKind)
             reader.setFormat(sKind.toLower().toLatin1());
         else
             reader.setDecideFormatFromContent(true);
-        const QSize size = measurePicture(reader);
+        const QSize size = measurePicture(reader, sPath);
         if (!size.isValid())
             return false;
         pixels = QSizeF(size);

@@ -45,7 +45,8 @@ bool openRegularFile(QFile& file, const QByteArray& nativePath);
 // The size of the picture a reader stands on, from its header alone (no decoding). Of an icon or a
 // cursor with several images the largest is taken (the first of equal ones), and the reader is left
 // on it, so that decoding next shows that same image. An invalid size when the picture is unreadable.
-QSize measurePicture(QImageReader& reader);
+// The image plugins' complaints that reach the program's messages name the picture when given.
+QSize measurePicture(QImageReader& reader, const QString& picture = {});
 
 class FileInfo {
 public:
@@ -66,7 +67,7 @@ private:
     // Each returns false on any failure and then leaves the values for the caller to empty.
     bool examineMp3(int fd, qint64 size);
     // Takes over the descriptor.
-    bool examinePicture(int fd, const QString& sKind);
+    bool examinePicture(int fd, const QString& sPath, const QString& sKind);
 
     PicturePreview* m_preview;
     double m_dpiX;

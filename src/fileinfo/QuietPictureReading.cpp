@@ -18,6 +18,7 @@ std::mutex handlerMutex;
 int measuringThreads = 0;               // guarded by handlerMutex
 QtMessageHandler nextHandler = nullptr; // the handler in place before ours; guarded by handlerMutex
 thread_local int measuring = 0;
+thread_local QString measuredPicture; // the outermost measuring's picture on this thread
 
 void dropWhileMeasuring(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -28,16 +29,21 @@ void dropWhileMeasuring(QtMsgType type, const QMessageLogContext& context, const
     }
     if (measuring > 0 && type != QtFatalMsg && (!next || next == qtDefaultHandler))
         return;
-    if (next)
-        next(type, context, text);
+    if (next) {
+        if (measuring > 0 && !measuredPicture.isEmpty())
+            next(type, context, measuredPicture + QStringLiteral(": ") + text);
+        else
+            next(type, context, text);
+    }
 }
 
 } // namespace
 
-QuietPictureReading::QuietPictureReading()
+QuietPictureReading::QuietPictureReading(const QString& picture)
 {
     if (measuring++ > 0)
         return;
+    measuredPicture = picture;
     const std::lock_guard lock(handlerMutex);
     if (measuringThreads++ == 0) {
         const QtMessageHandler previous = qInstallMessageHandler(dropWhileMeasuring);
@@ -50,6 +56,7 @@ QuietPictureReading::~QuietPictureReading()
 {
     if (--measuring > 0)
         return;
+    measuredPicture.clear();
     const std::lock_guard lock(handlerMutex);
     if (--measuringThreads == 0) {
         // Put back the handler from before, unless another was installed over ours meanwhile:

@@ -5,9 +5,12 @@
 // nowhere where only Qt's default handler would print them raw on the terminal (the window): the
 // size is then simply empty, as for any unreadable value. Other messages pass as before.
 
+#include <QString>
+
 class QuietPictureReading {
 public:
-    QuietPictureReading();
+    // A complaint that is passed on names the picture first, when its name is given.
+    explicit QuietPictureReading(const QString& picture = {});
     ~QuietPictureReading();
     QuietPictureReading(const QuietPictureReading&) = delete;
     QuietPictureReading& operator=(const QuietPictureReading&) = delete;

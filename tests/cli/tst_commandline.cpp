@@ -1001,6 +1001,10 @@ void TestCommandLine::quietSilencesDamagedPictures()
     const ProcessResult loud = runProgram(args);
     QCOMPARE(loud.exitCode, 0);
     QCOMPARE(loud.err.count("Corrupt JPEG data"), 30);
+    // Each warning names its picture.
+    const QByteArray named =
+        "quorva: " + QFile::encodeName(m_folder->filePath("damaged/7.jpg")) + ": Corrupt JPEG data";
+    QVERIFY2(loud.err.contains(named), loud.err.constData());
     const ProcessResult quiet = runProgram(args + QStringList{"--quiet"});
     QCOMPARE(quiet.exitCode, 0);
     QCOMPARE(quiet.err, QByteArray());
@@ -1119,8 +1123,10 @@ void TestCommandLine::warningsNeverBreakTheProgressLine()
     QCOMPARE(terminal.count("Corrupt JPEG data"), 40);
     // Every warning starts a line of its own: after a line end, or after the progress line was
     // cleared ("\r" and erase to its end).
+    const QByteArray warning = "quorva: " + QFile::encodeName(m_folder->filePath("damaged")) + '/';
+    QCOMPARE(terminal.count(warning), 40);
     qsizetype at = 0;
-    while ((at = terminal.indexOf("quorva: Corrupt JPEG data", at)) >= 0) {
+    while ((at = terminal.indexOf(warning, at)) >= 0) {
         const QByteArray before = terminal.left(at);
         QVERIFY2(before.isEmpty() || before.endsWith('\n') || before.endsWith("\r\x1b[K"),
                  terminal.mid(qMax<qsizetype>(0, at - 60), 80).toPercentEncoding().constData());
