@@ -96,6 +96,10 @@ qint32 ListRun::CountFiles()
         DirectoryWalk walk(kept.entry, m_listing, [this] { return stopNow(); });
         count += walk.count(kept.cache.get(), &budget);
         m_countStopped = walk.stopped();
+        // Even an empty cache holds half a kilobyte: a directory list of a million folders that
+        // are gone would keep half a gigabyte for nothing.
+        if (kept.cache->folders.empty() && kept.cache->records.size() == 0)
+            kept.cache.reset();
         m_kept.push_back(std::move(kept));
     }
     return qint32(qMin<qint64>(count, std::numeric_limits<qint32>::max()));
@@ -114,7 +118,7 @@ std::unique_ptr<RowFiles> ListRun::walkRow(int row, const QString& entry)
 {
     auto walked = std::make_unique<WalkedRow>(entry, m_listing, [this] { return stopNow(); });
     // What the count read of the row is not read again, unless the row changed since.
-    if (row < qsizetype(m_kept.size()) && m_kept[size_t(row)].entry == entry)
+    if (row < qsizetype(m_kept.size()) && m_kept[size_t(row)].entry == entry && m_kept[size_t(row)].cache)
         walked->walk.useCache(std::move(m_kept[size_t(row)].cache));
     walked->walk.setUnreadableFolderHandler(
         [this](const QByteArray& path, int error) { folderNotRead(path, error); });
