@@ -9,9 +9,9 @@
 #include "mainwindow/WMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,14 +68,16 @@ int main(int argc, char** argv)
     MainControls& c = window->controls();
     if (c.lvwDirectories->count() != rows)
         return 1;
-    std::printf("window up and answering:  %8lld ms, peak %ld MiB\n", static_cast<long long>(startMs), peakMiB());
+    std::printf("window up and answering:  %8lld ms, peak %ld MiB\n", static_cast<long long>(startMs),
+                peakMiB());
 
     c.txtOutputFile->setText(list);
     c.chkViewList->setChecked(false);
     clock.restart();
     c.cmdDoList->click();
     const qint64 runMs = clock.elapsed();
-    std::printf("Create List over the rows: %8lld ms, peak %ld MiB\n", static_cast<long long>(runMs), peakMiB());
+    std::printf("Create List over the rows: %8lld ms, peak %ld MiB\n", static_cast<long long>(runMs),
+                peakMiB());
     std::printf("status: %s\n", qPrintable(c.labStatus->text().left(160)));
     return 0;
 }

@@ -5,10 +5,16 @@
 #include "text/NameBytes.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,12 +36,19 @@ QString handOffSocket(const QString& iniFile)
                QCryptographicHash::hash(settings, QCryptographicHash::Sha256).toHex().left(32));
 }
 
-bool handFoldersToRunningWindow(const QString& socket, const QStringList& folders)
+bool handFoldersToRunningWindow(const QString& socket, const QStringList& folders, int startingMs)
 {
     QLocalSocket connection;
-    connection.connectToServer(socket);
-    if (!connection.waitForConnected(kWaitMs))
-        return false;
+    const QDeadlineTimer starting(startingMs);
+    for (;;) {
+        connection.connectToServer(socket);
+        if (connection.waitForConnected(kWaitMs))
+            break;
+        // No one listens yet: a window that holds the claim may still be coming up.
+        if (starting.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
     QByteArray message;
     for (const QString& folder : folders)
         message += encodeName(folder) + '\0';
@@ -47,6 +60,21 @@ bool handFoldersToRunningWindow(const QString& socket, const QStringList& folder
     while (!answer.contains('\n') && connection.waitForReadyRead(kWaitMs))
         answer += connection.readAll();
     return answer == kTaken;
+}
+
+WindowClaim::WindowClaim(const QString& socket)
+{
+    const QByteArray lockFile = QFile::encodeName(socket + QStringLiteral(".lock"));
+    m_fd = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Without a lock file (a runtime folder that cannot be written) every start is a window of
+    // its own, as the socket alone would have it.
+    m_held = m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+WindowClaim::~WindowClaim()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 FolderReceiver::FolderReceiver(const QString& socket, std::function<void(const QStringList&)> take)

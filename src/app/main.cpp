@@ -48,22 +48,33 @@ int main(int argc, char* argv[])
     for (const QString& argument : request.directories)
         folders.append(QFileInfo(argument).absoluteFilePath());
     const QString socket = handOffSocket(folder.iniFile());
-    if (handFoldersToRunningWindow(socket, folders)) {
+    const WindowClaim claim(socket);
+    // A start that finds the claim held waits a few seconds for that window to listen.
+    constexpr int kStartingMs = 10000;
+    if (handFoldersToRunningWindow(socket, folders, claim.held() ? 0 : kStartingMs)) {
         std::fputs(folders.isEmpty()
                        ? "quorva: a window is already open on these settings; it was brought to the front\n"
                        : "quorva: a window is already open on these settings; the folders were added to it\n",
                    stderr);
         return 0;
     }
-    auto window = startQuorva(folder);
-    closeOnSignals(window.get());
-    window->directories().addDirectories(folders);
-    const FolderReceiver receiver(socket, [&window](const QStringList& handed) {
+    // The window listens from the first moment, so that a start at the same time finds it; what
+    // comes before the window is up waits for it.
+    std::unique_ptr<WMain> window;
+    QStringList waiting = folders;
+    const FolderReceiver receiver(socket, [&window, &waiting](const QStringList& handed) {
+        if (!window) {
+            waiting += handed;
+            return;
+        }
         window->directories().addDirectories(handed);
         if (window->isMinimized())
             window->showNormal();
         window->raise();
         window->activateWindow();
     });
+    window = startQuorva(folder);
+    closeOnSignals(window.get());
+    window->directories().addDirectories(waiting);
     return app.exec();
 }

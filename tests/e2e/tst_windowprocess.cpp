@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void foldersGivenJoinTheList();
     void laterStartHandsItsFoldersOver();
     void laterStartOpensNoSecondWindow();
+    void twoStartsAtOnceOpenOneWindow();
     void killedWindowLeavesNoHindrance();
 
 private:
@@ -173,6 +175,40 @@ void TestWindowProcess::laterStartOpensNoSecondWindow()
     QCOMPARE(window.exitCode(), 0);
 }
 
+void TestWindowProcess::twoStartsAtOnceOpenOneWindow()
+{
+    // Started in the same moment, as a file manager does for two folders opened together: one
+    // window opens, and the other start's folder joins its list.
+    const QString first = m_folder->mkdir("first");
+    const QString second = m_folder->mkdir("second");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", m_runtime->path());
+    QProcess a;
+    QProcess b;
+    for (QProcess* start : {&a, &b}) {
+        start->setProcessEnvironment(environment);
+        start->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    }
+    a.start(m_folder->filePath("quorva"), {"-platform", "offscreen", first});
+    b.start(m_folder->filePath("quorva"), {"-platform", "offscreen", second});
+    QVERIFY(a.waitForStarted() && b.waitForStarted());
+    QStringList rows = directoryListOnceItHolds(2);
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, (QStringList{first + '/', second + '/'}));
+    // The one that handed its folder over has ended, and said so.
+    QDeadlineTimer deadline(20000);
+    while (a.state() == QProcess::Running && b.state() == QProcess::Running && !deadline.hasExpired())
+        QTest::qWait(20);
+    QProcess& handed = a.state() == QProcess::Running ? b : a;
+    QProcess& window = a.state() == QProcess::Running ? a : b;
+    QVERIFY(handed.state() == QProcess::NotRunning || handed.waitForFinished(20000));
+    QCOMPARE(handed.exitCode(), 0);
+    QVERIFY(handed.readAllStandardError().startsWith("quorva: a window is already open"));
+    QCOMPARE(window.state(), QProcess::Running);
+    ::kill(pid_t(window.processId()), SIGTERM);
+    QVERIFY(window.waitForFinished(20000));
+}
+
 void TestWindowProcess::killedWindowLeavesNoHindrance()
 {
     // A window killed outright leaves its socket behind; the next start opens a window of its
@@ -182,8 +218,9 @@ void TestWindowProcess::killedWindowLeavesNoHindrance()
     QVERIFY(startWindow(killed));
     killed.kill();
     QVERIFY(killed.waitForFinished(20000));
+    // Its socket stays; the lock beside it was let go with the process.
     QCOMPARE(QDir(m_runtime->path()).entryList(QDir::System | QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-             1);
+             2);
 
     QFile::remove(m_folder->filePath("Settings/Quorva.ini"));
     QProcess window;
