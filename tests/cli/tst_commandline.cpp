@@ -1137,9 +1137,20 @@ void TestCommandLine::warningsNeverBreakTheProgressLine()
 void TestCommandLine::listThemes()
 {
     m_folder->write("Themes/Line\nbreak.txt", "");
+    m_folder->write("Themes/x\x1b]2;PWNED\x07.txt", "");
     const ProcessResult result = runProgram({"--list-themes"});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.out, QByteArray("Fancy\nPlain\n"));
+    // Into a pipe the names go as they are, for the completions to read.
+    QCOMPARE(result.out, QByteArray("Fancy\nPlain\nx\x1b]2;PWNED\x07\n"));
+
+    // On a terminal a name cannot retitle it: its control characters are shown escaped. script(1)
+    // gives the program a pseudo-terminal.
+    QProcess terminal;
+    terminal.start("script", {"-qec", "'" + installProgram() + "' --list-themes", "/dev/null"});
+    QVERIFY(terminal.waitForFinished(60000));
+    const QByteArray shown = terminal.readAllStandardOutput();
+    QVERIFY2(shown.contains("x\\033]2;PWNED\\a") && !shown.contains('\x1b'),
+             shown.toPercentEncoding().constData());
 }
 
 void TestCommandLine::designedDefaultsMatchTheWindow()
