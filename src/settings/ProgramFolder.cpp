@@ -72,7 +72,12 @@ QString ProgramFolder::userConfigHome()
 
 ProgramFolder ProgramFolder::ofApplication()
 {
-    ProgramFolder folder = locate(QCoreApplication::applicationDirPath(), userConfigHome());
+    return setUp(QCoreApplication::applicationDirPath(), userConfigHome());
+}
+
+ProgramFolder ProgramFolder::setUp(const QString& binaryFolder, const QString& configHome)
+{
+    ProgramFolder folder = locate(binaryFolder, configHome);
     folder.removeLeftovers();
     QString error;
     if (!folder.copyStarterThemes(&error))

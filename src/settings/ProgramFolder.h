@@ -21,8 +21,11 @@ public:
     // configHome + "/quorva", with the help text and starter themes from beside the binary
     // (Data/, Themes/) or, in an installed tree, from the data folder next to bin/.
     static ProgramFolder locate(const QString& binaryFolder, const QString& configHome);
-    // The running executable's folder, located with the user's configuration folder; on a first
-    // start of an installed program the starter themes are copied into the user's folder.
+    // The folder located as locate() does, and set up as a start sets it up: leftovers removed
+    // and, on a first start of an installed program, the starter themes copied into the user's
+    // folder (setUpError() tells why they could not be).
+    static ProgramFolder setUp(const QString& binaryFolder, const QString& configHome);
+    // The running executable's folder, located with the user's configuration folder and set up.
     static ProgramFolder ofApplication();
     // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
     static QString userConfigHome();
@@ -48,8 +51,7 @@ public:
     // Removes what killed writers left behind: temporary files in the settings and themes
     // folders, and half-made copies of the starter themes, each only when no live writer holds it.
     void removeLeftovers() const;
-    // Why ofApplication could not set the user's folder up (no starter themes copied); empty
-    // when it did.
+    // Why setUp could not set the user's folder up (no starter themes copied); empty when it did.
     QString setUpError() const { return m_setUpError; }
 
 private:

@@ -3,10 +3,14 @@
 
 #include "controls/ControlTable.h"
 #include "mainwindow/ImagePreview.h"
+#include "mainwindow/Startup.h"
 #include "mainwindow/WMain.h"
 #include "settings/IniFile.h"
+#include "settings/PendingSaves.h"
+#include "settings/ProgramFolder.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestFolder.h"
 
 #include <QCheckBox>
@@ -111,6 +115,7 @@ private Q_SLOTS:
     void missingSettingsFolder();
     void unchangedSessionLeavesThemeAlone();
     void noCurrentThemeWritesNoThemeFile();
+    void fullDiskOnFirstStartIsShown();
 
 private:
     QString ini(const QString& section, const QString& key)
@@ -636,6 +641,35 @@ void TestStartup::noCurrentThemeWritesNoThemeFile()
     QCOMPARE(m_folder->read("Themes/Plain.txt"), before);
     QCOMPARE(QDir(m_folder->filePath("Themes")).entryList(QDir::Files), QStringList{"Plain.txt"});
     QCOMPARE(ini("Settings", "Selected Tab"), QStringLiteral("0"));
+}
+
+void TestStartup::fullDiskOnFirstStartIsShown()
+{
+    SmallFileSystem disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNotMounted()));
+    // An installed tree; the user's configuration folder lies on a disk without room.
+    TestFolder program(false);
+    program.write("share/quorva/Themes/Alpha.txt", "[Header]\r\nHeader=a\r\n");
+    const QString binaryFolder = program.mkdir("bin");
+    disk.fill();
+
+    m_window = startQuorva(ProgramFolder::setUp(binaryFolder, disk.path()));
+    QCoreApplication::processEvents();
+    const QString expected = "The starter themes could not be copied to " + disk.path() +
+                             "/quorva/Themes (No space left on device).";
+    QCOMPARE(c().labStatus->text(), expected);
+    QCOMPARE(c().cboTheme->findText("Alpha"), -1);
+    m_window.reset();
+    PendingSaves::clear();
+
+    // Once there is room, the next start copies them and has nothing to report.
+    disk.unfill();
+    m_window = startQuorva(ProgramFolder::setUp(binaryFolder, disk.path()));
+    QCoreApplication::processEvents();
+    QVERIFY2(!c().labStatus->text().contains("starter themes"), qPrintable(c().labStatus->text()));
+    QCOMPARE(c().cboTheme->currentText(), QStringLiteral("Alpha"));
+    QVERIFY(QFile::exists(disk.filePath("quorva/Themes/Alpha.txt")));
 }
 
 QTEST_MAIN(TestStartup)
