@@ -36,6 +36,5 @@ bool createThemeFile(const QString& themeIni, QString* error = nullptr);
 
 // Shut-down: every control stored in the settings file or read from the theme at start-up, in
 // table order; the theme's only while a theme is current (themeIni not empty). What is kept with
-// the theme was saved as it changed. A failed write is lost without a message: the controls keep
-// the values for the session.
+// the theme was saved as it changed. A failed write is kept pending, and closing asks about it.
 void storeAtShutDown(const ControlValues& values, const QString& iniFile, const QString& themeIni);

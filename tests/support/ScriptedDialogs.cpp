@@ -12,6 +12,13 @@ ScriptedDialogs::~ScriptedDialogs()
     DialogLayer::install(nullptr);
 }
 
+void ScriptedDialogs::record(const Call& call)
+{
+    calls.append(call);
+    if (whenAsked)
+        whenAsked(call);
+}
+
 int ScriptedDialogs::count(const QString& kind) const
 {
     int n = 0;
@@ -22,56 +29,56 @@ int ScriptedDialogs::count(const QString& kind) const
 
 bool ScriptedDialogs::askYesNo(QWidget*, const QString& title, const QString& question, Default defaultAnswer)
 {
-    calls.append({"askYesNo", title, question, {}, defaultAnswer});
+    record({"askYesNo", title, question, {}, defaultAnswer});
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
 QString ScriptedDialogs::promptText(QWidget*, const QString& prompt, const QString& title,
                                     const QString& defaultText)
 {
-    calls.append({"promptText", title, prompt, defaultText});
+    record({"promptText", title, prompt, defaultText});
     return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
 }
 
 QString ScriptedDialogs::pickFolder(QWidget*, const QString& title, const QString& startFolder)
 {
-    calls.append({"pickFolder", title, startFolder, {}});
+    record({"pickFolder", title, startFolder, {}});
     return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
 }
 
 QString ScriptedDialogs::pickSaveFile(QWidget*, const QString& title, const QString& startFolder,
                                       const QString& initialPath)
 {
-    calls.append({"pickSaveFile", title, startFolder, initialPath});
+    record({"pickSaveFile", title, startFolder, initialPath});
     return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
 }
 
 void ScriptedDialogs::inform(QWidget*, const QString& title, const QString& text)
 {
-    calls.append({"inform", title, text, {}});
+    record({"inform", title, text, {}});
 }
 
 void ScriptedDialogs::warn(QWidget*, const QString& title, const QString& text)
 {
-    calls.append({"warn", title, text, {}});
+    record({"warn", title, text, {}});
 }
 
 bool ScriptedDialogs::askRetryOrClose(QWidget*, const QString& title, const QString& text)
 {
-    calls.append({"askRetryOrClose", title, text, {}, Default::Yes});
+    record({"askRetryOrClose", title, text, {}, Default::Yes});
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
 DialogLayer::SaveChoice ScriptedDialogs::askSaveDiscardCancel(QWidget*, const QString& title,
                                                               const QString& question)
 {
-    calls.append({"askSaveDiscardCancel", title, question, {}, Default::Yes});
+    record({"askSaveDiscardCancel", title, question, {}, Default::Yes});
     return saveAnswers.isEmpty() ? SaveChoice::Cancel : saveAnswers.dequeue();
 }
 
 QString ScriptedDialogs::pickOpenFile(QWidget*, const QString& title, const QString& startFolder,
                                       const QString&, const QStringList& places)
 {
-    calls.append({"pickOpenFile", title, startFolder, places.join(QLatin1Char('\n'))});
+    record({"pickOpenFile", title, startFolder, places.join(QLatin1Char('\n'))});
     return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
 }

@@ -7,6 +7,8 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
+
 class ScriptedDialogs final : public DialogLayer {
 public:
     struct Call {
@@ -28,6 +30,9 @@ public:
     QQueue<QString> textAnswers;    // prompts, folder pickers and save dialogs; empty queue = cancel
     QQueue<SaveChoice> saveAnswers; // an empty queue answers Cancel
     QList<Call> calls;
+    // Called with each call before it is answered: what a test does while the dialog is open
+    // (room made on a full disk before Retry is pressed).
+    std::function<void(const Call&)> whenAsked;
 
     int count(const QString& kind) const;
 
@@ -46,4 +51,7 @@ public:
     // Answered from textAnswers.
     QString pickOpenFile(QWidget* parent, const QString& title, const QString& startFolder,
                          const QString& filter, const QStringList& places) override;
+
+private:
+    void record(const Call& call);
 };
