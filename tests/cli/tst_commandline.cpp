@@ -25,12 +25,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <thread>
@@ -136,6 +139,37 @@ bool catchesSignals(qint64 pid)
     return false;
 }
 
+// Whether the process may write where the permissions say no (root with CAP_DAC_OVERRIDE).
+bool overridesPermissions(qint64 pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("CapEff:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << CAP_DAC_OVERRIDE);
+    }
+    return false;
+}
+
+// The size of the nameless file a list written in place is built in (".quorva-list-XXXXXX" in
+// the run's temporary folder, removed from it at once), as the process holds it open; -1 before.
+qint64 stagedListSize(qint64 pid, const QString& temporaryFolder)
+{
+    const QString fds = QString("/proc/%1/fd").arg(pid);
+    const QByteArray staged = QFile::encodeName(temporaryFolder) + "/.quorva-list-";
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray link = QFile::encodeName(fds + '/' + fd);
+        char target[4096];
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+        struct stat info {};
+        if (length > 0 && QByteArray(target, length).startsWith(staged) &&
+            ::stat(link.constData(), &info) == 0)
+            return info.st_size;
+    }
+    return -1;
+}
+
 // Bytes waiting in a pipe.
 int pendingBytes(int fd)
 {
@@ -168,6 +202,7 @@ private Q_SLOTS:
     void interrupted_data();
     void interrupted();
     void killedRunLeavesPreviousList();
+    void interruptedInPlaceKeepsPreviousList();
     void pipeWithoutReaderFailsAtOnce();
     void pipesAndStandardOutput();
     void unreadableFolderOnStandardError();
@@ -597,6 +632,53 @@ void TestCommandLine::killedRunLeavesPreviousList()
     QCOMPARE(next.exitCode, 0);
     QVERIFY(m_folder->read("out.txt") != previous);
     QCOMPARE(temporaryListsOf(output), QStringList());
+}
+
+void TestCommandLine::interruptedInPlaceKeepsPreviousList()
+{
+    // A writable list in a folder where nobody may create files is written in place. The new list
+    // is built elsewhere first, so a SIGTERM while it is built leaves the previous list whole and
+    // nothing behind, neither beside the list nor where the new one was being built.
+    for (int i = 0; i < 3000; ++i)
+        m_folder->write(QString("many/f%1").arg(i), "");
+    const QString body = QString("%filename ").repeated(4000);
+    const QByteArray previous = "the previous list\r\n";
+    const QString list = m_folder->write("lists/out.txt", previous);
+    const QString lists = m_folder->filePath("lists");
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(lists, readOnly));
+    const auto writable = qScopeGuard([&] { QFile::setPermissions(lists, readOnly | QFile::WriteOwner); });
+    QTemporaryDir temporary; // the run's TMPDIR
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary.path());
+    process.setProcessEnvironment(environment);
+    // As root the folder's permissions stop nothing: the run goes without the power to override them.
+    process.setChildProcessModifier([] { ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0); });
+    process.start(installProgram(), {"--create-list", "--dir", m_folder->filePath("many") + '/', "--output",
+                                     list, "--option", "txtBody=" + body});
+    QVERIFY(process.waitForStarted());
+    const qint64 pid = process.processId();
+    QVERIFY(pid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(catchesSignals(pid), 20000);
+    if (overridesPermissions(pid)) {
+        process.kill();
+        process.waitForFinished();
+        QSKIP("the run cannot be started without overriding the folder's permissions");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(stagedListSize(pid, temporary.path()) > 0, 20000);
+    QCOMPARE(process.state(), QProcess::Running);
+    QCOMPARE(readWholeFile(list), previous);
+    ::kill(pid_t(pid), SIGTERM);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + SIGTERM);
+    QVERIFY(process.readAllStandardError().contains("List creation interrupted..."));
+    QCOMPARE(readWholeFile(list), previous);
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QCOMPARE(QDir(lists).entryList(all), QStringList{"out.txt"});
+    QCOMPARE(QDir(temporary.path()).entryList(all), QStringList());
 }
 
 void TestCommandLine::pipeWithoutReaderFailsAtOnce()
