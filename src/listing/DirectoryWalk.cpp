@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
@@ -27,8 +28,6 @@ constexpr qsizetype kStopInterval = 4096; // names between two looks at stop()
 // A folder this large is measured by a few threads, each placing its results by index.
 constexpr qsizetype kThreadedMeasure = 16384;
 constexpr unsigned kMeasureThreads = 4;
-// A folder's names kept in fewer bytes than this are copied into blocks of their size.
-constexpr size_t kPackedBytes = 64 * 1024;
 // The levels of a walk whose folders stay open.
 constexpr size_t kOpenLevels = 32;
 
@@ -120,6 +119,26 @@ void measureRange(int folder, FolderEntries& files, qsizetype from, qsizetype to
     }
 }
 
+// Measures count files by walking their records in the order they were added, from the one at
+// offset; end is where the records walked end.
+void measureRecords(int folder, char* records, quint32 offset, quint32 end, qsizetype count,
+                    const std::atomic<bool>& cancel)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i % 1024 == 0 && cancel.load(std::memory_order_relaxed))
+            return;
+        const char* name = records + offset;
+        const size_t length = std::strlen(name);
+        FolderEntries::setFactsAt(records, offset, length, factsOf(folder, name));
+        offset = FolderEntries::nextRecord(records, offset, length, end);
+    }
+}
+
+void measureKept(int folder, const WalkCache::Unmeasured& files, const std::atomic<bool>& cancel)
+{
+    measureRecords(folder, files.records, 0, files.end, files.count, cancel);
+}
+
 } // namespace
 
 // A large folder's files, measured in chunks by a few helper threads and the walk's own. While
@@ -187,13 +206,7 @@ public:
             measureRange(m_folder, m_files, chunk.from, chunk.to, m_cancelled);
             return true;
         }
-        quint32 at = chunk.offset;
-        for (qsizetype i = chunk.from; i < chunk.to; ++i) {
-            const char* name = m_records + at;
-            const size_t length = std::strlen(name);
-            FolderEntries::setFactsAt(m_records, at, length, factsOf(m_folder, name));
-            at = FolderEntries::nextRecord(m_records, at, length, chunk.end);
-        }
+        measureRecords(m_folder, m_records, chunk.offset, chunk.end, chunk.to - chunk.from, m_cancelled);
         return true;
     }
     void cancel()
@@ -250,14 +263,15 @@ class DirectoryWalk::MeasurePool {
 public:
     ~MeasurePool() { finish(true); }
 
-    // Takes the folder and the descriptor, which it closes; false (and the descriptor is left to
-    // the caller) when enough waits already, and the caller is better off measuring it itself.
-    bool offer(WalkCache::Folder* folder, int fd)
+    // Takes the files and the folder's descriptor, which it closes; false (and the descriptor is
+    // left to the caller) when enough waits already, and the caller is better off measuring them
+    // itself.
+    bool offer(const WalkCache::Unmeasured& files, int fd)
     {
         if (m_queued.load(std::memory_order_relaxed) >= kQueuedBatches)
             return false;
-        m_batch.push_back({folder, fd});
-        m_batchFiles += folder->read.files.size();
+        m_batch.push_back({files, fd});
+        m_batchFiles += files.count;
         if (m_batchFiles >= kBatchFiles || m_batch.size() >= kBatchFolders)
             flush();
         return true;
@@ -287,7 +301,7 @@ public:
 
 private:
     struct Job {
-        WalkCache::Folder* folder;
+        WalkCache::Unmeasured files;
         int fd;
     };
     using Batch = std::vector<Job>;
@@ -330,9 +344,8 @@ private:
                 m_queued.fetch_sub(1, std::memory_order_relaxed);
             }
             for (const Job& job : batch) {
-                FolderEntries& files = job.folder->read.files;
-                measureRange(job.fd, files, 0, files.size(), m_cancel);
-                job.folder->read.measured = !m_cancel.load();
+                measureKept(job.fd, job.files, m_cancel);
+                *job.files.measured = !m_cancel.load();
                 ::close(job.fd);
             }
         }
@@ -379,11 +392,10 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
 {
     if (shouldStop())
         return false;
-    const bool cached = m_cache && !m_cache->folders.empty() && m_cache->folders.front().path == m_path;
+    const bool cached = m_cache && !m_cache->isEmpty() && m_cache->nextIs(relativeFolder());
     // A folder the count read and measured is opened again only for its subfolders' sake.
     Descriptor open;
-    if (!cached || !m_cache->folders.front().read.measured ||
-        (m_options.recurse && !m_cache->folders.front().read.folders.isEmpty())) {
+    if (!cached || !m_cache->nextMeasured() || (m_options.recurse && m_cache->nextHasSubfolders())) {
         open = Descriptor(openCurrent(top));
         if (open.get() < 0) {
             if (!top && m_onUnreadable && mode == Mode::List)
@@ -418,11 +430,10 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
     };
     // The first folder a row's count reads is the first its listing needs: it is kept even
     // when larger than the room left, which then ends, rather than read a second time.
-    const bool firstKept = keeping && top && m_keep->folders.empty();
+    const bool firstKept = keeping && top && m_keep->isEmpty();
     std::optional<ChunkedMeasure> measuring;
     if (cached) {
-        std::swap(m_read, m_cache->folders.front().read);
-        m_cache->folders.pop_front();
+        m_cache->takeNext(m_read);
     } else {
         m_read.measured = false;
         // One buffer for every folder of the walk; a large one reads a big folder in few calls.
@@ -523,37 +534,23 @@ bool DirectoryWalk::enter(bool top, Mode mode, qint64* counted)
         return false;
 
     if (keeping) {
-        WalkCache::Folder kept{m_path, {}, m_read.measured ? -1 : record};
-        kept.read.measured = m_read.measured;
-        // A small folder is kept in blocks of its own size, packed among the others; a large
-        // one takes its pages along.
-        if (files.memoryBytes() < kPackedBytes)
-            kept.read.files = files;
-        else
-            kept.read.files = std::move(files);
-        if (m_options.recurse)
-            kept.read.folders = subfolders;
-        const qint64 cost = qint64(sizeof(WalkCache::Folder)) + qint64(kept.path.capacity()) +
-                            qint64(kept.read.files.allocatedBytes() + kept.read.folders.allocatedBytes());
-        if (cost <= *m_budget || firstKept) {
-            *m_budget = std::max<qint64>(0, *m_budget - cost);
-            m_keep->folders.push_back(std::move(kept));
-            WalkCache::Folder& held = m_keep->folders.back();
-            if (!held.read.measured && !held.read.files.isEmpty() &&
-                held.read.files.size() < kThreadedMeasure) {
-                const int handed = m_pool ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1;
-                if (handed < 0 || !m_pool->offer(&held, handed)) {
-                    if (handed >= 0)
-                        ::close(handed);
-                    measure(folder, held.read.files);
-                    held.read.measured = true;
-                }
+        WalkCache::Unmeasured waiting;
+        const bool kept = m_keep->keep(relativeFolder(), files, subfolders, m_read.measured,
+                                       m_read.measured ? -1 : record, m_budget, firstKept, &waiting);
+        if (kept && waiting.count > 0 && waiting.count < kThreadedMeasure) {
+            const int handed = m_pool ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1;
+            if (handed < 0 || !m_pool->offer(waiting, handed)) {
+                if (handed >= 0)
+                    ::close(handed);
+                const std::atomic<bool> cancel = false;
+                measureKept(folder, waiting, cancel);
+                *waiting.measured = true;
             }
-        } else if (records && record >= 0 && !m_read.measured) {
+        } else if (!kept && records && record >= 0 && !m_read.measured) {
             // Not kept after all: its bytes are read now, for its record.
-            measure(folder, kept.read.files);
-            for (qsizetype i = 0; i < kept.read.files.size(); ++i)
-                records->addBytes(record, std::max<qint64>(kept.read.files.fileSize(i), 0));
+            measure(folder, files);
+            for (qsizetype i = 0; i < files.size(); ++i)
+                records->addBytes(record, std::max<qint64>(files.fileSize(i), 0));
         }
     }
     if (m_options.recurse && !subfolders.isEmpty()) {
@@ -698,13 +695,7 @@ qint64 DirectoryWalk::count(WalkCache* keep, qint64* budget)
     pool.finish(m_stopped);
     if (m_keep && m_options.treeTotals && !m_stopped) {
         // The bytes of the folders measured beside the count, then every tree's sums.
-        for (const WalkCache::Folder& folder : m_keep->folders) {
-            if (folder.record < 0)
-                continue;
-            const FolderEntries& files = folder.read.files;
-            for (qsizetype i = 0; i < files.size(); ++i)
-                m_keep->records.addBytes(folder.record, std::max<qint64>(files.fileSize(i), 0));
-        }
+        m_keep->addKeptBytes();
         m_keep->records.sumTrees();
     }
     m_openRecords.clear();

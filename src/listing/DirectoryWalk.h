@@ -10,35 +10,13 @@
 #include "listing/FolderTotals.h"
 #include "listing/ListingOptions.h"
 #include "listing/NamePattern.h"
+#include "listing/WalkCache.h"
 
 #include <QByteArray>
 #include <QString>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
-
-// What reading one folder gave: its files (matching the pattern) and its real subfolders.
-struct FolderRead {
-    FolderEntries files;
-    FolderEntries folders;
-    bool measured = false; // the files' sizes and times are in
-};
-
-// What a count read, kept for the walk that follows, so that it reads no folder twice: folders
-// in the order the walk visits them, their files not ordered yet. The count has a few threads
-// measure the files of small folders while it reads on (a large folder is measured by the walk,
-// a few threads to the folder).
-struct WalkCache {
-    struct Folder {
-        QByteArray path;
-        FolderRead read;
-        qsizetype record = -1; // its totals' record, whose bytes wait for the measuring
-    };
-    std::deque<Folder> folders;
-    // With the options' treeTotals: every folder the count visited, kept or not.
-    FolderRecords records;
-};
 
 class DirectoryWalk {
 public:

@@ -74,6 +74,23 @@ bool FolderEntries::add(QByteArrayView name)
     return true;
 }
 
+void FolderEntries::assignRecords(QByteArrayView records)
+{
+    clear();
+    m_bytes.append(records.data(), size_t(records.size()));
+    // The items are found again from the records: each name ends at its NUL, and a NUL past its
+    // facts, where the next name would start, says a folded key follows.
+    const char* bytes = m_bytes.data();
+    const quint32 end = quint32(records.size());
+    for (quint32 at = 0; at < end;) {
+        const size_t length = std::strlen(bytes + at);
+        const size_t key = at + length + 1 + sizeof(Facts);
+        const size_t keyLength = key < end && bytes[key] == '\0' ? std::strlen(bytes + key + 1) : 0;
+        m_items.push_back({at, quint16(length), quint16(keyLength), 0});
+        at = nextRecord(bytes, at, length, end);
+    }
+}
+
 qsizetype FolderEntries::foldedCommonStart() const
 {
     if (m_items.empty())

@@ -82,6 +82,18 @@ public:
         return quint32(at);
     }
 
+    static Facts factsAt(const char* records, quint32 offset, size_t nameLength)
+    {
+        Facts facts;
+        std::memcpy(&facts, records + offset + nameLength + 1, sizeof(Facts));
+        return facts;
+    }
+
+    // The records as they were added, for keeping them elsewhere: assignRecords() of them gives
+    // the same names, facts and order back. Only while inAddedOrder().
+    QByteArrayView recordBytes() const { return QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())); }
+    void assignRecords(QByteArrayView records);
+
     // Keeps the items for which keep(i) is true, in their order; the names' bytes stay.
     template <typename Keep> void retain(Keep keep)
     {

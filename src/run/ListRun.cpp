@@ -42,7 +42,8 @@ struct ListRun::State {
 };
 
 // The folders the count keeps for the run, at most this many bytes allocated in all, so that the
-// run reads them no second time: a tree of half a million files. A row's first folder is kept
+// run reads them no second time: a tree of half a million files, or 300,000 folders of one file
+// each. A row's first folder is kept
 // whatever its size, so one large folder is read once.
 constexpr qint64 kKeptBytes = 32 * 1024 * 1024;
 
@@ -96,9 +97,9 @@ qint32 ListRun::CountFiles()
         DirectoryWalk walk(kept.entry, m_listing, [this] { return stopNow(); });
         count += walk.count(kept.cache.get(), &budget);
         m_countStopped = walk.stopped();
-        // Even an empty cache holds half a kilobyte: a directory list of a million folders that
-        // are gone would keep half a gigabyte for nothing.
-        if (kept.cache->folders.empty() && kept.cache->records.size() == 0)
+        // Even an empty cache takes a hundred bytes and more: a directory list of a million
+        // folders that are gone would keep a hundred megabytes for nothing.
+        if (kept.cache->isEmpty() && kept.cache->records.size() == 0)
             kept.cache.reset();
         m_kept.push_back(std::move(kept));
     }

@@ -271,7 +271,7 @@ void TestDirectoryListing::walkCountsWhatItLists()
                          qint64(listDirectoryEntry(row, options).size()));
                 QVERIFY(budget >= 0);
                 if (room == 0)
-                    QVERIFY(kept->folders.empty());
+                    QVERIFY(kept->isEmpty());
                 DirectoryWalk walk(row, options);
                 walk.useCache(std::move(kept));
                 QStringList names;
@@ -450,8 +450,8 @@ void TestDirectoryListing::largeFolderIsMeasuredWhileOrdered()
         qint64 budget = 1;
         QCOMPARE(DirectoryWalk(QFile::decodeName(dir) + "/", options).count(kept.get(), &budget),
                  qint64(names.size()));
-        QCOMPARE(kept->folders.size(), size_t(1));
-        QVERIFY(kept->folders.front().read.measured);
+        QCOMPARE(kept->size(), size_t(1));
+        QVERIFY(kept->nextMeasured());
         // Renamed since: listed as the count found it, so it was not read again.
         QVERIFY(
             QFile::rename(QFile::decodeName(dir + "/" + names.first()), QFile::decodeName(dir + "/renamed")));
