@@ -33,6 +33,8 @@ private Q_SLOTS:
     void treeChangedBetweenCountAndListing_data();
     void treeChangedBetweenCountAndListing();
     void keptFoldersOfEverySize();
+    void packedFoldersGiveWhatWasRead_data();
+    void packedFoldersGiveWhatWasRead();
     void largeFolderIsMeasuredWhileOrdered_data();
     void largeFolderIsMeasuredWhileOrdered();
     void stopEndsAtOnce();
@@ -399,6 +401,92 @@ void TestDirectoryListing::keptFoldersOfEverySize()
         walk.useCache(std::move(kept));
         QCOMPARE(walkedWithSizes(walk), expected);
     }
+}
+
+void TestDirectoryListing::packedFoldersGiveWhatWasRead_data()
+{
+    QTest::addColumn<SortOrder>("order");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<qint64>("room"); // what the count may keep
+    for (const qint64 room : {qint64(1) << 30, qint64(20000), qint64(1)}) {
+        const QByteArray kept = " (" + QByteArray::number(room) + ")";
+        QTest::newRow(QByteArray("name" + kept).constData()) << SortOrder::Name << false << room;
+        QTest::newRow(QByteArray("natural name descending" + kept).constData())
+            << SortOrder::NaturalName << true << room;
+        QTest::newRow(QByteArray("size" + kept).constData()) << SortOrder::Size << false << room;
+        QTest::newRow(QByteArray("date" + kept).constData()) << SortOrder::DateModified << true << room;
+    }
+}
+
+void TestDirectoryListing::packedFoldersGiveWhatWasRead()
+{
+    // Many small folders, kept one after another, measured beside the count and unpacked by the
+    // walk: names that need a folded key and names that do not, empty folders, subfolders with
+    // such names, files of several sizes and times. Every folder, file, size, time and tree's
+    // totals come out as from a count that kept nothing.
+    QFETCH(SortOrder, order);
+    QFETCH(bool, descending);
+    QFETCH(qint64, room);
+    TestFolder folder(false);
+    const QString root = folder.path() + "/t/";
+    // Two of them differ in letter case past a letter that is not ASCII: only their folded keys
+    // order them.
+    const QByteArray names[] = {"file", "\xC3\x84pfel b", "\xC3\xA4pfel a", "caf\xC3\xA9 10",
+                                "caf\xC3\xA9 9"};
+    int made = 0;
+    for (int i = 0; i < 400; ++i) {
+        const QString sub =
+            QString::number(i) + (i % 7 == 0 ? QString::fromUtf8("/\xC3\x9Cnter") : QString());
+        const QByteArray dir = QFile::encodeName(folder.mkdir("t/" + sub));
+        for (int f = 0; f < i % 5; ++f) {
+            const QByteArray path = dir + "/" + names[(i + f) % 5];
+            const int file = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+            QVERIFY(file >= 0);
+            QCOMPARE(::ftruncate(file, (i * 13 + f * 7) % 23), 0);
+            const timespec times[2] = {{0, UTIME_OMIT}, {1600000000 + (i * 31 + f) % 17, 0}};
+            QCOMPARE(::futimens(file, times), 0);
+            ::close(file);
+            ++made;
+        }
+    }
+    ListingOptions options{true, order, descending};
+    options.treeTotals = true;
+    options.emptyFolders = true;
+    const auto walked = [&](qint64 keepRoom, size_t* keptFolders) {
+        auto kept = std::make_unique<WalkCache>();
+        qint64 budget = keepRoom;
+        DirectoryWalk counting(root, options);
+        const qint64 counted = counting.count(kept.get(), &budget);
+        *keptFolders = kept->size();
+        DirectoryWalk walk(root, options);
+        walk.useCache(std::move(kept));
+        QStringList lines;
+        qint64 files = 0;
+        while (walk.nextFolder()) {
+            const FolderTotals tree = walk.treeTotals().value_or(FolderTotals{-1, -1, -1});
+            lines << QString::fromUtf8(walk.relativeFolder().toByteArray()) + " " +
+                         QString::number(tree.files) + " " + QString::number(tree.bytes);
+            for (qsizetype i = 0; i < walk.files().size(); ++i)
+                lines << "  " + QString::fromUtf8(walk.files().name(i).toByteArray()) + " " +
+                             QString::number(walk.files().fileSize(i)) + " " +
+                             QString::number(walk.files().modified(i));
+            files += walk.files().size();
+        }
+        return std::make_pair(lines, counted == files ? files : -1);
+    };
+    size_t none = 0;
+    const auto [expected, expectedFiles] = walked(0, &none);
+    QCOMPARE(none, size_t(0));
+    QCOMPARE(expectedFiles, qint64(made));
+    QCOMPARE(expected.size(), 1 + 400 + 400 / 7 + 1 + made);
+    size_t kept = 0;
+    const auto [lines, files] = walked(room, &kept);
+    QCOMPARE(lines, expected);
+    QCOMPARE(files, qint64(made));
+    if (room > 1)
+        QVERIFY(kept > 1);
+    if (room > 20000)
+        QCOMPARE(kept, size_t(1 + 400 + 400 / 7 + 1));
 }
 
 void TestDirectoryListing::largeFolderIsMeasuredWhileOrdered_data()
