@@ -11,7 +11,7 @@ namespace {
 // A folder whose packed form takes more than this keeps its own buffers.
 constexpr size_t kPackedBytes = 64 * 1024;
 // The blocks grow from small, so that a row of one small folder takes little, to this size.
-constexpr size_t kFirstBlock = 1024;
+constexpr size_t kFirstBlock = 256;
 constexpr size_t kBlockBytes = 1024 * 1024;
 // What the allocator adds to every block it hands out.
 constexpr qint64 kHeapHeader = 16;
