@@ -43,8 +43,7 @@ struct ListRun::State {
 
 // The folders the count keeps for the run, at most this many bytes allocated in all, so that the
 // run reads them no second time: a tree of half a million files, or 300,000 folders of one file
-// each. A row's first folder is kept
-// whatever its size, so one large folder is read once.
+// each. A row's first folder is kept whatever its size, so one large folder is read once.
 constexpr qint64 kKeptBytes = 32 * 1024 * 1024;
 
 struct ListRun::KeptFolder {
