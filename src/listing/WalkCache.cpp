@@ -61,8 +61,7 @@ bool WalkCache::keep(QByteArrayView path, FolderEntries& files, const FolderEntr
     for (qsizetype i = 0; i < subfolders.size(); ++i)
         nameBytes += size_t(subfolders.name(i).size()) + 1;
     const QByteArrayView records = files.recordBytes();
-    Header header{record, quint32(path.size()),       0,     quint32(files.size()),
-                  0,      quint32(subfolders.size()), false, measured};
+    Header header{record, quint32(path.size()), 0, 0, quint32(subfolders.size()), false, measured};
     // Records that were thinned out are not walked as they were added: such a folder, like a
     // large one, keeps its own buffers.
     const bool packed =

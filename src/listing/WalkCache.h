@@ -65,7 +65,6 @@ private:
         qint64 record;
         quint32 pathLength;
         quint32 recordBytes;
-        quint32 fileCount;
         quint32 nameBytes;
         quint32 folderCount;
         bool own; // the folder's read is the next of m_own, and only the path is packed

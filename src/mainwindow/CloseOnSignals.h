@@ -5,6 +5,6 @@
 class QWidget;
 
 // From now on the first of these signals closes window through the event loop, and then the
-// program's other windows (an open viewer among them); a second one,
-// should closing hang, removes the temporary files in use and ends the program at once.
+// program's other windows (an open viewer among them); a second one, should closing hang,
+// removes the temporary files in use and ends the program at once.
 void closeOnSignals(QWidget* window);
